@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/runtime.h"
+
+namespace platform {
+
+// One step of a scripted session: what a player and the system do between
+// two looks at the clock.
+struct ScriptCommand {
+    enum class Kind : std::uint8_t { KeyDown, KeyUp, Size, Wait, Close };
+    Kind kind = Kind::Wait;
+    // KeyDown/KeyUp: first is the key code. Size: width and height in
+    // pixels. Wait: first is the milliseconds the clock moves on.
+    std::int32_t first = 0;
+    std::int32_t second = 0;
+};
+
+// One drawing call as the game made it.
+struct DrawCall {
+    enum class Kind : std::uint8_t { Clear, Line, Circle };
+    Kind kind = Kind::Clear;
+    float a = 0, b = 0, c = 0, d = 0;  // line: x1 y1 x2 y2; circle: x y radius
+    Colour colour = 0;
+
+    friend bool operator==(const DrawCall&, const DrawCall&) = default;
+};
+
+// A runtime with no window: a clock that moves only when the script says
+// wait, key and size events from the script, and drawing that is recorded
+// instead of shown. The game runs on it unchanged, so a script replays to
+// the same state on every run.
+class ScriptedRuntime final : public Runtime {
+  public:
+    static constexpr std::int32_t DefaultStartTick = 1000000;  // ms
+    static constexpr std::int32_t DefaultWidth = 413;          // pixels
+    static constexpr std::int32_t DefaultHeight = 380;         // pixels
+
+    // Called where a real window would show a finished frame: at the first
+    // PumpEvents after the frame was drawn. Gets the frame's drawing calls
+    // (empty unless recording is on).
+    using FrameShown = std::function<void(const std::vector<DrawCall>&)>;
+
+    ScriptedRuntime(std::int32_t startTick, std::vector<ScriptCommand> commands);
+
+    void SetFrameShown(FrameShown onFrameShown) { onFrameShown_ = std::move(onFrameShown); }
+    void SetRecordDrawing(bool record) { recordDrawing_ = record; }
+
+    int Run(GameWindow& window) override;
+    void ShowGameWindow() override { shown_ = true; }
+    void ClearWindow() override;
+    void DrawLine(float x1, float y1, float x2, float y2, Colour colour) override;
+    void DrawCircle(float x, float y, float radius, Colour colour) override;
+    float ClientWidth() override { return static_cast<float>(width_); }
+    float ClientHeight() override { return static_cast<float>(height_); }
+    // Shows the last frame if one was drawn, then plays the script up to and
+    // including the next wait or close. At the end of the script the window
+    // is closed.
+    void PumpEvents() override;
+    std::int32_t GetTickCount() override { return clock_; }
+
+    [[nodiscard]] bool Shown() const { return shown_; }
+    [[nodiscard]] std::int64_t FramesDrawn() const { return framesDrawn_; }
+    [[nodiscard]] std::int32_t Clock() const { return clock_; }
+
+  private:
+    void ShowFrame();
+    void Unload();
+
+    std::vector<ScriptCommand> commands_;
+    std::size_t next_ = 0;
+    std::int32_t clock_;
+    std::int32_t width_ = DefaultWidth;
+    std::int32_t height_ = DefaultHeight;
+    GameWindow* window_ = nullptr;
+    bool shown_ = false;
+    bool closed_ = false;
+    bool framePending_ = false;
+    bool recordDrawing_ = false;
+    std::int64_t framesDrawn_ = 0;
+    std::vector<DrawCall> drawing_;
+    FrameShown onFrameShown_;
+};
+
+}  // namespace platform

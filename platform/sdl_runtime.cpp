@@ -1,0 +1,269 @@
+#include "platform/sdl_runtime.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/raster.h"
+#include "platform/sdl_keys.h"
+#include "platform/system_tick.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* Caption = "Arrow keys move, CTRL key fires";
+constexpr int StartWidth = 413;   // client area, pixels
+constexpr int StartHeight = 380;  // client area, pixels
+constexpr Colour Background = 0x000000;
+
+// Drivers that open no window anyone can see. Falling back to one of them
+// unasked would leave a game spinning a core with nobody watching.
+bool IsHeadless(const char* driver) {
+    return driver != nullptr &&
+           (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+            std::strcmp(driver, "evdev") == 0);
+}
+
+bool IsSet(const char* name) {
+    const char* value = SDL_getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
+// Unless the user names a driver, only the display servers the session
+// advertises are tried, so a missing display is reported as such instead of
+// SDL falling back on a hidden one or a client library complaining first.
+bool ChooseDriver(std::string& error) {
+    if (IsSet("SDL_VIDEODRIVER")) {
+        return true;
+    }
+    const bool x11 = IsSet("DISPLAY");
+    const bool wayland = IsSet("WAYLAND_DISPLAY");
+    if (!x11 && !wayland) {
+        error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return false;
+    }
+    if (x11 != wayland) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
+    }
+    return true;
+}
+
+class SdlRuntime final : public Runtime {
+  public:
+    ~SdlRuntime() override { Close(); }
+
+    int Run(GameWindow& window) override;
+    void ShowGameWindow() override;
+    void ClearWindow() override;
+    void DrawLine(float x1, float y1, float x2, float y2, Colour colour) override;
+    void DrawCircle(float x, float y, float radius, Colour colour) override;
+    float ClientWidth() override { return static_cast<float>(width_); }
+    float ClientHeight() override { return static_cast<float>(height_); }
+    void PumpEvents() override;
+    std::int32_t GetTickCount() override { return SystemTickCount(); }
+
+  private:
+    bool Open(std::string& error);
+    void Close();
+    void Present();
+    void Deliver(const SDL_Event& event);
+    void Unload();
+    std::uint32_t Pixel(Colour colour);
+
+    SDL_Window* window_ = nullptr;
+    GameWindow* handlers_ = nullptr;
+    bool videoStarted_ = false;
+    bool unloaded_ = false;
+    int width_ = StartWidth;
+    int height_ = StartHeight;
+    // The frame being drawn lives in the window surface and is shown in one
+    // go at the next PumpEvents. A resize replaces the surface.
+    SDL_Surface* surface_ = nullptr;
+    bool surfaceStale_ = true;
+    bool framePending_ = false;
+    PixelBuffer frame_;
+    // Colour mapping for the last colour asked for: a frame draws long runs
+    // of one colour.
+    Colour lastColour_ = 0;
+    std::uint32_t lastPixel_ = 0;
+    bool lastValid_ = false;
+};
+
+int SdlRuntime::Run(GameWindow& window) {
+    std::string error;
+    if (!Open(error)) {
+        std::fprintf(stderr, "ship: cannot open the game window: %s\n", error.c_str());
+        Close();
+        return 1;
+    }
+    handlers_ = &window;
+    window.Form_Load();
+    handlers_ = nullptr;
+    Close();
+    return 0;
+}
+
+bool SdlRuntime::Open(std::string& error) {
+    if (!ChooseDriver(error)) {
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        if (error.empty()) {
+            error = "no video driver could start";
+        }
+        return false;
+    }
+    videoStarted_ = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (IsHeadless(driver) && !IsSet("SDL_VIDEODRIVER")) {
+        error = "no display found";
+        return false;
+    }
+    // No high-DPI backing store: the client area's pixels are the game's
+    // coordinates on any display.
+    window_ = SDL_CreateWindow(Caption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                               StartWidth, StartHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (window_ == nullptr) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_GetWindowSize(window_, &width_, &height_);
+    return true;
+}
+
+void SdlRuntime::Close() {
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        surface_ = nullptr;
+    }
+    if (videoStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
+        videoStarted_ = false;
+    }
+}
+
+void SdlRuntime::ShowGameWindow() {
+    SDL_ShowWindow(window_);
+}
+
+std::uint32_t SdlRuntime::Pixel(Colour colour) {
+    if (!lastValid_ || colour != lastColour_) {
+        lastColour_ = colour;
+        lastPixel_ = SDL_MapRGB(surface_->format, static_cast<Uint8>(colour & 0xFFU),
+                                static_cast<Uint8>((colour >> 8U) & 0xFFU),
+                                static_cast<Uint8>((colour >> 16U) & 0xFFU));
+        lastValid_ = true;
+    }
+    return lastPixel_;
+}
+
+void SdlRuntime::ClearWindow() {
+    if (surfaceStale_) {
+        surface_ = SDL_GetWindowSurface(window_);
+        surfaceStale_ = false;
+        lastValid_ = false;
+        frame_ = {};
+        // The frame is built straight in the surface's pixels; only 32-bit
+        // surfaces, which every desktop gives, are drawn on.
+        if (surface_ != nullptr && surface_->format->BytesPerPixel == 4) {
+            frame_.pixels = static_cast<std::uint32_t*>(surface_->pixels);
+            frame_.width = surface_->w;
+            frame_.height = surface_->h;
+            frame_.pitch = surface_->pitch / 4;
+        }
+    }
+    if (frame_.pixels == nullptr) {
+        return;
+    }
+    FillPixels(frame_, Pixel(Background));
+    framePending_ = true;
+}
+
+void SdlRuntime::DrawLine(float x1, float y1, float x2, float y2, Colour colour) {
+    if (frame_.pixels != nullptr) {
+        PlotLine(frame_, x1, y1, x2, y2, Pixel(colour));
+    }
+}
+
+void SdlRuntime::DrawCircle(float x, float y, float radius, Colour colour) {
+    if (frame_.pixels != nullptr) {
+        PlotCircle(frame_, x, y, radius, Pixel(colour));
+    }
+}
+
+void SdlRuntime::Present() {
+    if (framePending_ && !surfaceStale_) {
+        SDL_UpdateWindowSurface(window_);
+    }
+    framePending_ = false;
+}
+
+void SdlRuntime::PumpEvents() {
+    Present();
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        Deliver(event);
+    }
+}
+
+void SdlRuntime::Deliver(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            // Losing the focus releases every held key, and those key-ups
+            // come through here too, so no key stays stuck.
+            const auto code = VirtualKeyCode(event.key.keysym.sym);
+            if (!code || unloaded_ || handlers_ == nullptr) {
+                return;
+            }
+            const std::int16_t shift = ShiftBits(event.key.keysym.mod);
+            if (event.type == SDL_KEYDOWN) {
+                handlers_->Form_KeyDown(*code, shift);
+            } else {
+                handlers_->Form_KeyUp(*code, shift);
+            }
+            return;
+        }
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                width_ = event.window.data1;
+                height_ = event.window.data2;
+                surfaceStale_ = true;
+                framePending_ = false;
+            } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                Unload();
+            }
+            return;
+        case SDL_QUIT:
+            Unload();
+            return;
+        default:
+            return;
+    }
+}
+
+void SdlRuntime::Unload() {
+    if (unloaded_ || handlers_ == nullptr) {
+        return;
+    }
+    std::int16_t cancel = 0;
+    handlers_->Form_Unload(cancel);
+    if (cancel == 0) {
+        unloaded_ = true;
+        SDL_HideWindow(window_);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Runtime> MakeSdlRuntime() {
+    return std::make_unique<SdlRuntime>();
+}
+
+}  // namespace platform

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "shell/game_state.h"
+
+// The ship's half of a frame: turn, thrust, drift, wrap.
+void FlyShip(GameState& state, float clientWidth, float clientHeight);

@@ -1,0 +1,57 @@
+// ship-replay: plays a scripted session through the real game window on a
+// scripted runtime and prints what each frame holds. See the README.
+#include <cstdio>
+#include <iostream>
+#include <string_view>
+
+#include "platform/scripted_runtime.h"
+#include "shell/frm_ship.h"
+#include "tools/replay/frame_report.h"
+#include "tools/replay/script_parser.h"
+
+namespace {
+// Bad input, as opposed to a failure of the game.
+constexpr int UsageError = 2;
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool withShots = false;
+    bool withDrawing = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--shots") {
+            withShots = true;
+        } else if (arg == "--draw") {
+            withDrawing = true;
+        } else {
+            std::fprintf(stderr,
+                         "ship-replay: unknown option '%s' (usage: ship-replay [--shots] "
+                         "[--draw] < SCRIPT)\n",
+                         argv[i]);
+            return UsageError;
+        }
+    }
+
+    std::ios::sync_with_stdio(false);
+    const replay::ParseResult parsed = replay::ParseScript(std::cin);
+    if (parsed.error) {
+        std::fprintf(stderr, "ship-replay: line %lld: %s\n",
+                     static_cast<long long>(parsed.error->line), parsed.error->message.c_str());
+        return UsageError;
+    }
+
+    platform::ScriptedRuntime runtime(parsed.script.startTick, parsed.script.commands);
+    frmShip window(runtime);
+    replay::FrameReport report(stdout, withShots, withDrawing);
+    runtime.SetRecordDrawing(withDrawing);
+    runtime.SetFrameShown([&](const std::vector<platform::DrawCall>& drawing) {
+        report.Frame(window.State(), drawing);
+    });
+    const int status = runtime.Run(window);
+    report.Flush();
+    if (std::fflush(stdout) != 0) {
+        std::perror("ship-replay: cannot write the report");
+        return 1;
+    }
+    return status;
+}

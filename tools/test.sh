@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The whole suite: installs what the build and the tests need, builds with
+# warnings as errors, runs every registered test, then every extra stage in
+# tools/ci/ (each a script of its own: other builds, fuzzing, packaging).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/install-deps.sh test
+cmake -S . -B build -DSHIP_WERROR=ON -DSHIP_BUILD_TESTS=ON
+cmake --build build -j"$(nproc)"
+ctest --test-dir build --output-on-failure --timeout 300
+for stage in tools/ci/stage-*.sh; do
+  [ -e "$stage" ] || continue
+  echo "== $stage"
+  bash "$stage"
+done
+echo "All tests passed."
