@@ -66,6 +66,8 @@ class ScriptedRuntime final : public Runtime {
     [[nodiscard]] bool Shown() const { return shown_; }
     [[nodiscard]] std::int64_t FramesDrawn() const { return framesDrawn_; }
     [[nodiscard]] std::int32_t Clock() const { return clock_; }
+    // The drawing calls of the frame drawn last (recorded ones only).
+    [[nodiscard]] const std::vector<DrawCall>& Drawing() const { return drawing_; }
 
   private:
     void ShowFrame();
