@@ -110,10 +110,17 @@ bool SdlRuntime::Open(std::string& error) {
     if (!ChooseDriver(error)) {
         return false;
     }
+    // The frame is drawn in memory and shown as it is; a GL-backed window
+    // surface would make SDL replace the window on first use, which flashes
+    // it and can cost it the keyboard focus.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         if (error.empty()) {
             error = "no video driver could start";
+        }
+        if (IsSet("DISPLAY")) {
+            error += std::string(" (DISPLAY is '") + SDL_getenv("DISPLAY") + "')";
         }
         return false;
     }
