@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/raster.h"
 #include "platform/sdl_keys.h"
+#include "platform/ship_icon.h"
 #include "platform/system_tick.h"
 
 namespace platform {
@@ -49,6 +51,20 @@ bool ChooseDriver(std::string& error) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
     }
     return true;
+}
+
+// The window's icon is the ship itself, drawn here so that no image file has
+// to be found at run time. Without it the window simply has no icon.
+void SetShipIcon(SDL_Window* window) {
+    constexpr int IconSize = 64;  // pixels; window managers scale it as they need
+    std::vector<std::uint32_t> pixels(IconSize * IconSize);
+    DrawShipIcon({pixels.data(), IconSize, IconSize, IconSize});
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), IconSize, IconSize, 32,
+                                                           IconSize * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (icon != nullptr) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
 }
 
 class SdlRuntime final : public Runtime {
@@ -138,6 +154,7 @@ bool SdlRuntime::Open(std::string& error) {
         error = SDL_GetError();
         return false;
     }
+    SetShipIcon(window_);
     SDL_GetWindowSize(window_, &width_, &height_);
     return true;
 }
