@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,7 +58,7 @@ bool ChooseDriver(std::string& error) {
 // to be found at run time. Without it the window simply has no icon.
 void SetShipIcon(SDL_Window* window) {
     constexpr int IconSize = 64;  // pixels; window managers scale it as they need
-    std::vector<std::uint32_t> pixels(IconSize * IconSize);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(IconSize) * IconSize);
     DrawShipIcon({pixels.data(), IconSize, IconSize, IconSize});
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), IconSize, IconSize, 32,
                                                            IconSize * 4, SDL_PIXELFORMAT_ARGB8888);
