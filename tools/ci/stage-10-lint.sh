@@ -38,8 +38,16 @@ echo "clang-tidy: ${#units[@]} files, $jobs at a time"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 # -quiet keeps the output to findings; any finding is an error (.clang-tidy).
+# The path-sensitive analyzer is kept to the program's own code: on the test
+# and benchmark sources, built on heavy macro frameworks, it takes most of the
+# time and finds little.
+tidy_one='
+  case $1 in
+    tests/* | bench/*) exec clang-tidy -quiet -p "$0" --checks=-clang-analyzer-* "$1" ;;
+    *) exec clang-tidy -quiet -p "$0" "$1" ;;
+  esac'
 if ! printf '%s\0' "${units[@]}" |
-  xargs -0 -n1 -P"$jobs" clang-tidy -quiet -p "$build" >"$log" 2>&1; then
+  xargs -0 -n1 -P"$jobs" bash -c "$tidy_one" "$build" >"$log" 2>&1; then
   grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' "$log" >&2 || true
   echo "lint: clang-tidy found problems (above)" >&2
   exit 1
