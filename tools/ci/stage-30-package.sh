@@ -19,6 +19,7 @@ expected_files=(
   usr/share/applications/$app_id.desktop
   usr/share/metainfo/$app_id.metainfo.xml
   usr/share/icons/hicolor/scalable/apps/$app_id.svg
+  usr/share/doc/ship/copyright
 )
 for size in "${icon_sizes[@]}"; do
   expected_files+=("usr/share/icons/hicolor/${size}x$size/apps/$app_id.png")
