@@ -83,7 +83,8 @@ Numbers ReadNumbers(const std::vector<std::string_view>& fields, std::size_t cou
         std::int64_t value = 0;
         const char* end = field.data() + field.size();
         const auto [ptr, ec] = std::from_chars(field.data(), end, value);
-        if (ec == std::errc::result_out_of_range ||
+        // A field with more after its digits is no number, however long.
+        if ((ec == std::errc::result_out_of_range && ptr == end) ||
             (ec == std::errc() && ptr == end && (value < range.lo || value > range.hi))) {
             out.error = Quote(field) + " is out of range for '" + std::string(name) + "' (" +
                         std::to_string(range.lo) + " to " + std::to_string(range.hi) + ")";
