@@ -13,6 +13,7 @@
 #include "platform/sdl_keys.h"
 #include "platform/ship_icon.h"
 #include "platform/system_tick.h"
+#include "platform/x11_display_loss.h"
 
 namespace platform {
 namespace {
@@ -146,6 +147,9 @@ bool SdlRuntime::Open(std::string& error) {
     if (IsHeadless(driver) && !IsSet("SDL_VIDEODRIVER")) {
         error = "no display found";
         return false;
+    }
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
+        ExitOnX11DisplayLoss();
     }
     // No high-DPI backing store: the client area's pixels are the game's
     // coordinates on any display.

@@ -1,0 +1,89 @@
+// ship-frame-probe: the real game on the real window, with a line on stdout
+// for every frame, so a test outside the process can see when frames begin
+// and what the keyboard did between them:
+//   frame N tick T keys K pump P left L right R fire F
+// T is the frame's tick (ms), K the key events the game was handed since the
+// frame before, P the longest single PumpEvents since then (microseconds of
+// wall time), L R F the turn and fire flags as the frame began.
+// It sits between the game and the SDL runtime and only passes calls on.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include "platform/runtime.h"
+#include "platform/sdl_runtime.h"
+#include "shell/frm_ship.h"
+
+namespace {
+
+class FrameProbe final : public platform::Runtime, private platform::GameWindow {
+  public:
+    explicit FrameProbe(platform::Runtime& inner) : inner_(inner) {}
+
+    int Run(GameWindow& window) override {
+        game_ = &window;
+        return inner_.Run(*this);
+    }
+    void SetGame(const frmShip& game) { state_ = &game.State(); }
+
+    void ShowGameWindow() override { inner_.ShowGameWindow(); }
+    void ClearWindow() override {
+        // The first drawing call of a frame: the frame has begun and its
+        // tick is taken.
+        std::printf("frame %lld tick %d keys %lld pump %lld left %d right %d fire %d\n", ++frames_,
+                    state_->LastFrameTick, keys_, longestPump_, state_->LeftDown, state_->RightDown,
+                    state_->FireDown);
+        std::fflush(stdout);
+        keys_ = 0;
+        longestPump_ = 0;
+        inner_.ClearWindow();
+    }
+    void DrawLine(float x1, float y1, float x2, float y2, platform::Colour colour) override {
+        inner_.DrawLine(x1, y1, x2, y2, colour);
+    }
+    void DrawCircle(float x, float y, float radius, platform::Colour colour) override {
+        inner_.DrawCircle(x, y, radius, colour);
+    }
+    float ClientWidth() override { return inner_.ClientWidth(); }
+    float ClientHeight() override { return inner_.ClientHeight(); }
+    void PumpEvents() override {
+        const auto begin = std::chrono::steady_clock::now();
+        inner_.PumpEvents();
+        const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::steady_clock::now() - begin)
+                              .count();
+        longestPump_ = std::max<long long>(longestPump_, took);
+    }
+    std::int32_t GetTickCount() override { return inner_.GetTickCount(); }
+
+  private:
+    void Form_Load() override { game_->Form_Load(); }
+    void Form_KeyDown(std::int16_t KeyCode, std::int16_t Shift) override {
+        ++keys_;
+        game_->Form_KeyDown(KeyCode, Shift);
+    }
+    void Form_KeyUp(std::int16_t KeyCode, std::int16_t Shift) override {
+        ++keys_;
+        game_->Form_KeyUp(KeyCode, Shift);
+    }
+    void Form_Unload(std::int16_t& Cancel) override { game_->Form_Unload(Cancel); }
+
+    platform::Runtime& inner_;
+    GameWindow* game_ = nullptr;
+    const GameState* state_ = nullptr;
+    long long frames_ = 0;
+    long long keys_ = 0;
+    long long longestPump_ = 0;
+};
+
+}  // namespace
+
+int main() {
+    const auto sdl = platform::MakeSdlRuntime();
+    FrameProbe probe(*sdl);
+    frmShip game(probe);
+    probe.SetGame(game);
+    return probe.Run(game);
+}
