@@ -23,52 +23,11 @@ import threading
 import time
 import unittest
 
+from private_x_server import PATIENCE_S, XServer
+
 SHIP = PROBE = X_INPUT = ""
-CAPTION = "^Arrow keys move, CTRL key fires$"
 FRAME_MS = 25  # the game's frame period
 FLOOD_PAIRS = 1000  # presses, each with its release, in one burst
-# How long a step may take before the machine, not the game, is to blame.
-PATIENCE_S = 20
-
-
-class XServer:
-    """A private Xvfb on the first free display."""
-
-    def __init__(self):
-        read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as numbers:
-            number = numbers.readline().strip()
-        if not number:
-            self.process.kill()
-            self.process.wait()
-            raise RuntimeError("Xvfb did not start")
-        self.env = dict(os.environ, DISPLAY=":" + number)
-        self.env.pop("WAYLAND_DISPLAY", None)
-        self.env.pop("SDL_VIDEODRIVER", None)
-
-    def kill(self):
-        if self.process.poll() is None:
-            self.process.kill()
-        self.process.wait()
-
-    def game_window(self):
-        """The id of the game's window once it is on the screen."""
-        found = subprocess.run(
-            ["xdotool", "search", "--sync", "--onlyvisible", "--name", CAPTION],
-            env=self.env, capture_output=True, text=True, timeout=PATIENCE_S, check=True)
-        return found.stdout.split()[0]
-
-    def x_input(self, window, *action):
-        subprocess.run([X_INPUT, window, *action], env=self.env, timeout=PATIENCE_S,
-                       check=True)
-
-    def xdotool(self, *args):
-        subprocess.run(["xdotool", *args], env=self.env, timeout=PATIENCE_S, check=True)
 
 
 class Frame:
@@ -131,7 +90,7 @@ def gaps(frames):
 
 class WindowFaults(unittest.TestCase):
     def setUp(self):
-        self.server = XServer()
+        self.server = XServer(X_INPUT)
         self.addCleanup(self.server.kill)
 
     def start_probe(self):
@@ -199,8 +158,10 @@ class WindowFaults(unittest.TestCase):
         self.assertGreaterEqual(usual, FRAME_MS)
         # Taking the burst in fits within one frame period, so the frame after
         # it comes at most a period late. A busy machine can stall any one
-        # call, so the best of three bursts counts.
-        self.assertLess(min(absorb_ms), usual)
+        # call, so the best of three bursts counts. Timings of an instrumented
+        # build say nothing about the game's.
+        if os.environ.get("SHIP_TIMINGS_MEAN_NOTHING") != "1":
+            self.assertLess(min(absorb_ms), usual)
 
     def test_minimised_and_restored_the_game_goes_on(self):
         probe = self.start_probe()
