@@ -151,11 +151,6 @@ bool SdlRuntime::Open(std::string& error) {
     if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
         ExitOnX11DisplayLoss();
     }
-    // The frame goes to the window as plain pixels. Left to itself, SDL puts
-    // an OpenGL texture behind the window surface, and to do so destroys the
-    // window just shown and opens a new one: a flicker, and a window that
-    // window managers and tools see vanish.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // No high-DPI backing store: the client area's pixels are the game's
     // coordinates on any display.
     window_ = SDL_CreateWindow(Caption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,

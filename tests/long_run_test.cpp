@@ -171,10 +171,17 @@ TEST(LongStall, MoreThanHalfTheClockStillGivesAFrameAndAShot) {
 }
 
 // Shots that never move: where they stand tells whether anything touched them.
+constexpr std::size_t StillShotsPerRow = 400;
+Shot StillShot(std::size_t index) {
+    const std::size_t column = index % StillShotsPerRow;
+    const std::size_t row = index / StillShotsPerRow;
+    return {static_cast<float>(column), static_cast<float>(row), 0, 0};
+}
+
 void PreloadStillShots(GameState& state, std::int16_t count) {
     state.Shots.resize(static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < state.Shots.size(); ++i) {
-        state.Shots[i] = {static_cast<float>(i % 400), static_cast<float>(i / 400), 0, 0};
+        state.Shots[i] = StillShot(i);
     }
     state.ShotCount = count;
 }
@@ -211,8 +218,8 @@ TEST(ShotLimit, HeldFireStopsAtTheLimitAndTheGameGoesOn) {
     ASSERT_EQ(s.Shots.size(), static_cast<std::size_t>(ShotLimit));
     for (std::size_t i = 0; i < static_cast<std::size_t>(Preloaded); ++i) {
         const Shot& shot = s.Shots[i];
-        ASSERT_TRUE(shot.X == static_cast<float>(i % 400) &&
-                    shot.Y == static_cast<float>(i / 400) && shot.Speed == 0 && shot.Course == 0)
+        const Shot still = StillShot(i);
+        ASSERT_TRUE(shot.X == still.X && shot.Y == still.Y && shot.Speed == 0 && shot.Course == 0)
             << "shot " << i << " changed";
     }
     // The shots fired near the limit keep flying.
