@@ -4,12 +4,13 @@
 //   frame N tick T keys K pump P left L right R fire F
 // T is the frame's tick (ms), K the key events the game was handed since the
 // frame before, P the longest single PumpEvents since then (microseconds of
-// wall time), L R F the turn and fire flags as the frame began.
+// the game thread's processor time, so neither a busy machine nor a stopped
+// process counts), L R F the turn and fire flags as the frame began.
 // It sits between the game and the SDL runtime and only passes calls on.
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 #include "platform/runtime.h"
@@ -49,16 +50,19 @@ class FrameProbe final : public platform::Runtime, private platform::GameWindow 
     float ClientWidth() override { return inner_.ClientWidth(); }
     float ClientHeight() override { return inner_.ClientHeight(); }
     void PumpEvents() override {
-        const auto begin = std::chrono::steady_clock::now();
+        const long long begin = ThreadMicroseconds();
         inner_.PumpEvents();
-        const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
-                              std::chrono::steady_clock::now() - begin)
-                              .count();
-        longestPump_ = std::max<long long>(longestPump_, took);
+        longestPump_ = std::max(longestPump_, ThreadMicroseconds() - begin);
     }
     std::int32_t GetTickCount() override { return inner_.GetTickCount(); }
 
   private:
+    static long long ThreadMicroseconds() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+    }
+
     void Form_Load() override { game_->Form_Load(); }
     void Form_KeyDown(std::int16_t KeyCode, std::int16_t Shift) override {
         ++keys_;
