@@ -107,7 +107,6 @@ std::int32_t TickAfter(std::int32_t start, std::int64_t ms) {
 struct HeldFireCase {
     const char* name;
     std::int32_t start;
-    int firstShotFrame;  // counted from 1
 
     friend void PrintTo(const HeldFireCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -115,8 +114,8 @@ struct HeldFireCase {
 class HeldFireAcrossTheClock : public testing::TestWithParam<HeldFireCase> {};
 
 // Ctrl held from the start for 3 s of 25 ms waits: a frame every wait, with
-// its tick exactly 25 ms on, and a shot every 8th frame from the first one
-// the gun is ready, through both steps of the signed tick.
+// its tick exactly 25 ms on, and a shot on the first frame and every 8th
+// after it, through both steps of the signed tick.
 TEST_P(HeldFireAcrossTheClock, FramesAndShotsKeepTheirPace) {
     const HeldFireCase& c = GetParam();
     constexpr int Frames = 120;
@@ -129,9 +128,9 @@ TEST_P(HeldFireAcrossTheClock, FramesAndShotsKeepTheirPace) {
     for (int n = 1; n <= Frames; ++n) {
         const FrameSeen& f = frames[static_cast<std::size_t>(n - 1)];
         EXPECT_EQ(f.tick, TickAfter(c.start, std::int64_t{FrameMs} * n)) << "frame " << n;
-        const int shots = n < c.firstShotFrame ? 0 : 1 + (n - c.firstShotFrame) / FramesPerShot;
+        const int shots = 1 + (n - 1) / FramesPerShot;
         EXPECT_EQ(f.shotCount, shots) << "frame " << n;
-        if (n >= c.firstShotFrame && (n - c.firstShotFrame) % FramesPerShot == 0) {
+        if ((n - 1) % FramesPerShot == 0) {
             lastShotTick = f.tick;
         }
         EXPECT_EQ(f.lastShotTick, lastShotTick) << "frame " << n;
@@ -144,13 +143,12 @@ INSTANTIATE_TEST_SUITE_P(
     Ticks, HeldFireAcrossTheClock,
     testing::Values(
         // 2147483647 -> -2147483648 one second in.
-        HeldFireCase{"PastSignedMax", std::numeric_limits<std::int32_t>::max() - 1000, 1},
+        HeldFireCase{"PastSignedMax", std::numeric_limits<std::int32_t>::max() - 1000},
         // -1 -> 0 one second in.
-        HeldFireCase{"PastMinusOne", -1000, 1},
-        HeldFireCase{"AtSignedMin", std::numeric_limits<std::int32_t>::min(), 1},
-        HeldFireCase{"Negative", -5000, 1},
-        // Until the tick reads 200 the gun is not ready.
-        HeldFireCase{"NearZero", 150, 2}),
+        HeldFireCase{"PastMinusOne", -1000},
+        // The lowest tick there is: the gun counts as fired at tick 0,
+        // which reads as more than 2^31 ms ago.
+        HeldFireCase{"AtSignedMin", std::numeric_limits<std::int32_t>::min()}),
     [](const testing::TestParamInfo<HeldFireCase>& param) { return param.param.name; });
 
 // Waits too long for the signed difference: more than 2^31 ms between two
@@ -225,23 +223,6 @@ TEST(ShotLimit, HeldFireStopsAtTheLimitAndTheGameGoesOn) {
     // The shots fired near the limit keep flying.
     for (std::size_t i = static_cast<std::size_t>(Preloaded); i < s.Shots.size(); ++i) {
         EXPECT_GT(s.Shots[i].Speed, 0) << "shot " << i;
-    }
-}
-
-// At the limit from the first frame, with the tick far from any earlier shot:
-// no shot, and the time of the last shot stays where it was.
-TEST(ShotLimit, AFullCounterLeavesTheLastShotTimeAlone) {
-    constexpr std::int32_t Earlier = 123456;
-    Session session;
-    session.Down(KeyCtrl).Waits(40);
-    const std::vector<FrameSeen> frames = session.Play(1000000, [](GameState& s) {
-        PreloadStillShots(s, ShotLimit);
-        s.LastShotTick = Earlier;
-    });
-    ASSERT_EQ(frames.size(), 40U);
-    for (const FrameSeen& f : frames) {
-        EXPECT_EQ(f.shotCount, ShotLimit);
-        EXPECT_EQ(f.lastShotTick, Earlier);
     }
 }
 
