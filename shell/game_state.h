@@ -16,6 +16,16 @@ struct Shot {
     float Course = 0;  // radians, 0 up, clockwise positive
 };
 
+// How far a shot moves in one frame, worked out in double from its speed and
+// course the first time it moves. Its velocity never changes, so neither does
+// this, and no frame needs to take a sine or cosine again. Y holds the
+// vertical move already negated (y - d is exactly y + -d), so a move is one
+// addition on each axis.
+struct ShotStep {
+    double X = 0;  // pixels per frame: speed * sin(course)
+    double Y = 0;  // pixels per frame: -(speed * cos(course))
+};
+
 // Everything the game knows between two events. Owned by the game window;
 // every handler and frame procedure works on it in place.
 struct GameState {
@@ -33,4 +43,7 @@ struct GameState {
     Flag FireDown = False;    // Ctrl held
     std::vector<Shot> Shots;  // every shot ever fired, oldest first; only grows
     std::int16_t ShotCount = 0;
+    // ShotSteps[i] is the step of Shots[i]. Derived from Shots only: it is
+    // brought up to date with it at the start of every move of the shots.
+    std::vector<ShotStep> ShotSteps;
 };

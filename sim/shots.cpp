@@ -1,5 +1,8 @@
 #include "sim/shots.h"
 
+#include <cmath>
+#include <cstddef>
+
 #include "platform/tick.h"
 #include "sim/motion.h"
 
@@ -17,6 +20,45 @@ void Fire(GameState& state, platform::Runtime& runtime) {
     shot.Y = state.ShipY;
     ComposeCourse(state.Speed, state.Course, state.Heading, MuzzleSpeed, shot.Speed, shot.Course);
 }
+
+// The products AdvancePosition forms, from the same stored speed and course.
+ShotStep StepOf(const Shot& shot) {
+    const double s = shot.Speed;
+    const double c = shot.Course;
+    return {s * std::sin(c), -(s * std::cos(c))};
+}
+
+// Gives a step to every shot that has none yet: the one fired this frame, or
+// shots a tool put in the list before the game began.
+void CatchUpSteps(GameState& state) {
+    if (state.ShotSteps.size() > state.Shots.size()) {
+        // The list was replaced from outside; start over from it.
+        state.ShotSteps.clear();
+    }
+    for (std::size_t i = state.ShotSteps.size(); i < state.Shots.size(); ++i) {
+        state.ShotSteps.push_back(StepOf(state.Shots[i]));
+    }
+}
+
+// AdvancePosition and WrapToWindow for every shot, with the step taken from
+// the cache. On each axis: one double addition rounded to float, then the
+// same edge tests in the same order (each axis sees only its own two).
+// Written as one small loop over the two axes with selects, the compiler
+// keeps a shot's x and y side by side in one register and has no branches.
+void MoveShots(Shot* shots, const ShotStep* steps, std::size_t count, float width, float height) {
+    const float limit[2] = {width, height};
+    for (std::size_t i = 0; i < count; ++i) {
+        const double step[2] = {steps[i].X, steps[i].Y};
+        float at[2] = {shots[i].X, shots[i].Y};
+        for (std::size_t axis = 0; axis < 2; ++axis) {
+            auto v = static_cast<float>(step[axis] + static_cast<double>(at[axis]));
+            v = v > limit[axis] ? 0.0F : v;
+            at[axis] = v < 0.0F ? limit[axis] : v;
+        }
+        shots[i].X = at[0];
+        shots[i].Y = at[1];
+    }
+}
 }  // namespace
 
 void FireAndMoveShots(GameState& state, platform::Runtime& runtime) {
@@ -25,10 +67,7 @@ void FireAndMoveShots(GameState& state, platform::Runtime& runtime) {
         state.ShotCount < MaxShots) {
         Fire(state, runtime);
     }
-    const float width = runtime.ClientWidth();
-    const float height = runtime.ClientHeight();
-    for (Shot& shot : state.Shots) {
-        AdvancePosition(shot.X, shot.Y, shot.Speed, shot.Course);
-        WrapToWindow(shot.X, shot.Y, width, height);
-    }
+    CatchUpSteps(state);
+    MoveShots(state.Shots.data(), state.ShotSteps.data(), state.Shots.size(), runtime.ClientWidth(),
+              runtime.ClientHeight());
 }

@@ -1,0 +1,58 @@
+// Frame/N: one whole frame with N shots in flight, through the game's own
+// frame loop and the real SDL backend on a headless video driver: the
+// update, clearing the window, the ship, the shots, and showing the picture.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "bench/allocation_count.h"
+#include "bench/frame_stepping_runtime.h"
+#include "bench/sample_shots.h"
+#include "platform/sdl_runtime.h"
+#include "shell/frm_ship.h"
+
+namespace {
+
+// Draws into a window surface in memory that nobody sees, so the benchmark
+// runs the same anywhere, display or not.
+constexpr const char* HeadlessDriver = "dummy";
+
+void Frame(benchmark::State& bm) {
+    // The backend reads the driver's name from the environment when it opens.
+    setenv("SDL_VIDEODRIVER", HeadlessDriver, 1);
+    const auto sdl = platform::MakeSdlRuntime();
+    // The first frame works out every shot's step once; the timing starts
+    // after it.
+    bool warmedUp = false;
+    std::int64_t allocationsBefore = 0;
+    std::int64_t allocationsAfter = 0;
+    bench::FrameSteppingRuntime runtime(*sdl, [&] {
+        if (!warmedUp) {
+            warmedUp = true;
+            allocationsBefore = bench::AllocationCount();
+            return true;
+        }
+        if (bm.KeepRunning()) {
+            return true;
+        }
+        allocationsAfter = bench::AllocationCount();
+        return false;
+    });
+    frmShip window(runtime);
+    const auto count = static_cast<std::size_t>(bm.range(0));
+    window.State().Shots = bench::SampleShots(count);
+    window.State().ShotCount = static_cast<std::int16_t>(count);
+    if (runtime.Run(window) != 0 || runtime.Frames() == 0) {
+        bm.SkipWithError("the game window did not open on the headless driver");
+        return;
+    }
+    bm.SetItemsProcessed(bm.iterations() * bm.range(0));
+    bm.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocationsAfter - allocationsBefore),
+                           benchmark::Counter::kAvgIterations);
+}
+
+}  // namespace
+
+BENCHMARK(Frame)->Apply(bench::AtShotCounts);

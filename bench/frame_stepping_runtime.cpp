@@ -1,0 +1,29 @@
+#include "bench/frame_stepping_runtime.h"
+
+#include "shell/frm_ship.h"
+
+namespace bench {
+
+int FrameSteppingRuntime::Run(platform::GameWindow& window) {
+    window_ = &window;
+    const int status = inner_.Run(window);
+    window_ = nullptr;
+    return status;
+}
+
+void FrameSteppingRuntime::PumpEvents() {
+    inner_.PumpEvents();
+    // The loop's first pass comes before any frame is due; every pass after
+    // it has run one.
+    if (pumps_++ > 0) {
+        ++frames_;
+        if (!closed_ && !another_()) {
+            std::int16_t cancel = 0;
+            window_->Form_Unload(cancel);
+            closed_ = cancel == 0;
+        }
+    }
+    clock_ += frmShip::FramePeriodMs;
+}
+
+}  // namespace bench

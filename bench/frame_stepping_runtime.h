@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/runtime.h"
+
+namespace bench {
+
+// Puts a clock of its own in front of another runtime, so that the game's
+// own frame loop runs exactly one frame per pass. Drawing, showing, the
+// client size and events all go to the runtime behind it; only the tick
+// differs: it moves on by a whole frame period at every PumpEvents. After
+// each shown frame it asks `another` whether to go on, and when the answer
+// is no it closes the window as the player would, so the loop ends.
+class FrameSteppingRuntime final : public platform::Runtime {
+  public:
+    FrameSteppingRuntime(platform::Runtime& inner, std::function<bool()> another)
+        : inner_(inner), another_(std::move(another)) {}
+
+    int Run(platform::GameWindow& window) override;
+    void ShowGameWindow() override { inner_.ShowGameWindow(); }
+    void ClearWindow() override { inner_.ClearWindow(); }
+    void DrawLine(float x1, float y1, float x2, float y2, platform::Colour colour) override {
+        inner_.DrawLine(x1, y1, x2, y2, colour);
+    }
+    void DrawCircle(float x, float y, float radius, platform::Colour colour) override {
+        inner_.DrawCircle(x, y, radius, colour);
+    }
+    float ClientWidth() override { return inner_.ClientWidth(); }
+    float ClientHeight() override { return inner_.ClientHeight(); }
+    void PumpEvents() override;
+    std::int32_t GetTickCount() override { return clock_; }
+
+    // Frames the game has run so far.
+    [[nodiscard]] std::int64_t Frames() const { return frames_; }
+
+  private:
+    platform::Runtime& inner_;
+    std::function<bool()> another_;
+    platform::GameWindow* window_ = nullptr;
+    std::int32_t clock_ = 0;
+    std::int64_t pumps_ = 0;
+    std::int64_t frames_ = 0;
+    bool closed_ = false;
+};
+
+}  // namespace bench
