@@ -1,6 +1,7 @@
 #include "platform/raster.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -8,74 +9,18 @@
 namespace platform {
 namespace {
 
-// Coordinates further out than this cannot touch the buffer and are not
-// worth converting; it also keeps NaN and infinities out of integer casts.
-constexpr float FarOut = 1.0e6F;
-
-// The pixel that holds a point: pixel k covers [k, k + 1). The floor is
-// taken as a cut towards zero, one lower where that went up, which is exact
-// in this range and needs no library call.
+// The pixel that holds a point: pixel k covers [k, k + 1).
 bool ToPixel(float v, int& pixel) {
     if (!(v > -FarOut && v < FarOut)) {
         return false;
     }
-    int cut = static_cast<int>(v);
-    if (static_cast<float>(cut) > v) {
-        --cut;
-    }
-    pixel = cut;
+    pixel = static_cast<int>(std::floor(v));
     return true;
 }
 
 void Plot(const PixelBuffer& target, int x, int y, std::uint32_t value) {
     if (x >= 0 && y >= 0 && x < target.width && y < target.height) {
         target.pixels[static_cast<std::ptrdiff_t>(y) * target.pitch + x] = value;
-    }
-}
-
-// What the midpoint walk below draws for radius 1: the four pixels beside
-// the centre. Every shot is drawn so, thousands of times a frame, so the
-// bounds are tested once where the whole outline lies inside.
-void PlotSmallCircle(const PixelBuffer& target, int cx, int cy, std::uint32_t value) {
-    const std::ptrdiff_t pitch = target.pitch;
-    if (cx >= 1 && cy >= 1 && cx < target.width - 1 && cy < target.height - 1) {
-        std::uint32_t* centre = target.pixels + cy * pitch + cx;
-        centre[-1] = value;
-        centre[1] = value;
-        centre[-pitch] = value;
-        centre[pitch] = value;
-        return;
-    }
-    Plot(target, cx + 1, cy, value);
-    Plot(target, cx, cy + 1, value);
-    Plot(target, cx - 1, cy, value);
-    Plot(target, cx, cy - 1, value);
-}
-
-// Midpoint circle: walk one octant and mirror it into the other seven. Kept
-// out of line, so that the small circles every frame is full of pay for none
-// of its registers.
-[[gnu::noinline]] void PlotMidpointCircle(const PixelBuffer& target, int cx, int cy, int r,
-                                          std::uint32_t value) {
-    int px = r;
-    int py = 0;
-    int decision = 1 - r;
-    while (px >= py) {
-        Plot(target, cx + px, cy + py, value);
-        Plot(target, cx + py, cy + px, value);
-        Plot(target, cx - py, cy + px, value);
-        Plot(target, cx - px, cy + py, value);
-        Plot(target, cx - px, cy - py, value);
-        Plot(target, cx - py, cy - px, value);
-        Plot(target, cx + py, cy - px, value);
-        Plot(target, cx + px, cy - py, value);
-        ++py;
-        if (decision < 0) {
-            decision += 2 * py + 1;
-        } else {
-            --px;
-            decision += 2 * (py - px) + 1;
-        }
     }
 }
 
@@ -136,23 +81,35 @@ void PlotLine(const PixelBuffer& target, float x1, float y1, float x2, float y2,
     }
 }
 
-void PlotCircle(const PixelBuffer& target, float x, float y, float radius, std::uint32_t value) {
+void PlotCircleClipped(const PixelBuffer& target, float x, float y, float radius,
+                       std::uint32_t value) {
     int cx = 0;
     int cy = 0;
-    if (!ToPixel(x, cx) || !ToPixel(y, cy)) {
-        return;
-    }
-    // The radius in whole pixels is the pixel that holds radius + 0.5.
-    const float reach = radius + 0.5F;
-    if (reach >= 1.0F && reach < 2.0F) {
-        PlotSmallCircle(target, cx, cy, value);
-        return;
-    }
     int r = 0;
-    if (!ToPixel(reach, r) || r < 0) {
+    if (!ToPixel(x, cx) || !ToPixel(y, cy) || !ToPixel(radius + 0.5F, r) || r < 0) {
         return;
     }
-    PlotMidpointCircle(target, cx, cy, r, value);
+    // Midpoint circle: walk one octant and mirror it into the other seven.
+    int px = r;
+    int py = 0;
+    int decision = 1 - r;
+    while (px >= py) {
+        Plot(target, cx + px, cy + py, value);
+        Plot(target, cx + py, cy + px, value);
+        Plot(target, cx - py, cy + px, value);
+        Plot(target, cx - px, cy + py, value);
+        Plot(target, cx - px, cy - py, value);
+        Plot(target, cx - py, cy - px, value);
+        Plot(target, cx + py, cy - px, value);
+        Plot(target, cx + px, cy - py, value);
+        ++py;
+        if (decision < 0) {
+            decision += 2 * py + 1;
+        } else {
+            --px;
+            decision += 2 * (py - px) + 1;
+        }
+    }
 }
 
 }  // namespace platform
