@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,18 +27,19 @@ void Floor(benchmark::State& bm) {
             // pixel that holds one is its coordinates cut to integers.
             const int x = static_cast<int>(shot.X);
             const int y = static_cast<int>(shot.Y);
+            std::uint32_t* const centre = pixels.data() + std::ptrdiff_t{y} * width + x;
             // A circle of radius 1 is the four pixels beside its centre.
             if (x > 0 && y < height) {
-                pixels[y * width + x - 1] = White;
+                centre[-1] = White;
             }
             if (x + 1 < width && y < height) {
-                pixels[y * width + x + 1] = White;
+                centre[1] = White;
             }
             if (y > 0 && x < width) {
-                pixels[(y - 1) * width + x] = White;
+                centre[-width] = White;
             }
             if (y + 1 < height && x < width) {
-                pixels[(y + 1) * width + x] = White;
+                centre[width] = White;
             }
         }
         benchmark::DoNotOptimize(pixels.data());

@@ -15,7 +15,7 @@ constexpr float MaxCourse = 20.0F;
 }  // namespace
 
 std::vector<Shot> SampleShots(std::size_t count) {
-    std::mt19937 random(Seed);
+    std::mt19937 random(Seed);  // NOLINT(cert-msc51-cpp): the same shots every run
     std::uniform_real_distribution<float> x(0.0F, static_cast<float>(FieldWidth));
     std::uniform_real_distribution<float> y(0.0F, static_cast<float>(FieldHeight));
     std::uniform_real_distribution<float> speed(0.0F, MaxSpeed);

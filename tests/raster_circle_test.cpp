@@ -36,7 +36,9 @@ struct Picture {
         }
     }
     PixelBuffer Buffer() { return {pixels.data(), Width, Height, Pitch}; }
-    std::uint32_t& At(int x, int y) { return pixels[static_cast<std::size_t>(y * Pitch + x)]; }
+    std::uint32_t& At(int x, int y) {
+        return pixels[static_cast<std::size_t>(y) * Pitch + static_cast<std::size_t>(x)];
+    }
 
     std::vector<std::uint32_t> pixels;
 };
@@ -90,8 +92,10 @@ TEST(RasterCircle, QuickPathDrawsWhatTheMidpointWalkDraws) {
     // other, at radii that round to 0, 1, 2 and 4 pixels.
     const float radii[] = {0.3F, 0.5F, 0.75F, 1.0F, 1.4999F, 1.5F, 2.0F, 3.7F};
     for (const float radius : radii) {
-        for (float y = -2.5F; y <= Picture::Height + 2.5F; y += 0.25F) {
-            for (float x = -2.5F; x <= Picture::Width + 2.5F; x += 0.25F) {
+        for (int row = -10; row <= 4 * Picture::Height + 10; ++row) {
+            for (int column = -10; column <= 4 * Picture::Width + 10; ++column) {
+                const float x = static_cast<float>(column) / 4;
+                const float y = static_cast<float>(row) / 4;
                 Picture quick;
                 Picture walked;
                 PixelBuffer quickBuffer = quick.Buffer();
@@ -115,7 +119,9 @@ TEST(RasterFill, CoversEveryVisiblePixelAndNoneBetweenRows) {
             platform::FillPixels(buffer, value);
             for (int y = 0; y < Picture::Height; ++y) {
                 for (int x = 0; x < pitch; ++x) {
-                    const std::size_t index = static_cast<std::size_t>(y * pitch + x);
+                    const auto index =
+                        static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch) +
+                        static_cast<std::size_t>(x);
                     const bool visible = x < Picture::Width;
                     const std::uint32_t before =
                         (index % Picture::Pitch) < Picture::Width ? Paper : Margin;
@@ -125,7 +131,8 @@ TEST(RasterFill, CoversEveryVisiblePixelAndNoneBetweenRows) {
                 }
             }
             // Past the last row nothing changed.
-            for (std::size_t i = static_cast<std::size_t>(Picture::Height) * pitch;
+            for (std::size_t i =
+                     static_cast<std::size_t>(Picture::Height) * static_cast<std::size_t>(pitch);
                  i < picture.pixels.size(); ++i) {
                 const std::uint32_t before = (i % Picture::Pitch) < Picture::Width ? Paper : Margin;
                 ASSERT_EQ(picture.pixels[i], before) << "value " << value << ", index " << i;

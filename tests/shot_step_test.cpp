@@ -94,9 +94,10 @@ std::vector<Shot> ManyShots() {
     std::vector<float> courses = {0.0F,      -0.0F,       1.0e-30F,    1.57079637F,
                                   1.570795F, 3.14159F,    3.14159274F, -3.14159F,
                                   4.71238F,  8576.76367F, 1.0e5F,      -1.0e5F};
-    // An irrational-looking stride, so no two courses share a fraction of a turn.
-    for (float course = -40.0F; course < 40.0F; course += 0.3711F) {
-        courses.push_back(course);
+    // From -40 to 40 at an irrational-looking stride, so no two courses share
+    // a fraction of a turn.
+    for (int k = 0; k < 216; ++k) {
+        courses.push_back(-40.0F + static_cast<float>(k) * 0.3711F);
     }
     const float places[][2] = {
         {200.0F, 200.0F}, {0.0F, 0.0F},     {413.0F, 380.0F},     {-0.0F, -0.0F},

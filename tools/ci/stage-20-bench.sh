@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Smoke test of the benchmarks: every benchmark runs once, briefly, without
+# Smoke test of the benchmarks (build directory: $BUILD_DIR, default build/): every benchmark runs once, briefly, without
 # an error (the frame benchmarks open the game window on a headless video
 # driver), and the replay floor still prints exactly what ship-replay prints.
 # No timing is judged here: the figures live in the README's Benchmarks
 # section and come from bench/bench-table.sh and bench/replay_vs_floor.py.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-build=${1:-build}
+build=${BUILD_DIR:-build}
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 "$build/ship-bench" --benchmark_min_time=0.01 >"$log" 2>&1 || { cat "$log"; exit 1; }
