@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Smoke test of the benchmarks (build directory: $BUILD_DIR, default build/): every benchmark runs once, briefly, without
+# Smoke test of the benchmarks: every benchmark runs once, briefly, without
 # an error (the frame benchmarks open the game window on a headless video
 # driver), and the replay floor still prints exactly what ship-replay prints.
+# Needs the build that tools/test.sh makes (build/, or $BUILD_DIR).
 # No timing is judged here: the figures live in the README's Benchmarks
 # section and come from bench/bench-table.sh and bench/replay_vs_floor.py.
 set -euo pipefail
