@@ -1,7 +1,6 @@
 #include "platform/raster.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -9,12 +8,18 @@
 namespace platform {
 namespace {
 
-// The pixel that holds a point: pixel k covers [k, k + 1).
+// The pixel that holds a point: pixel k covers [k, k + 1). The floor is
+// taken as a cut towards zero, one lower where that went up: exact in this
+// range, and no library call for the shots that sit on an edge.
 bool ToPixel(float v, int& pixel) {
     if (!(v > -FarOut && v < FarOut)) {
         return false;
     }
-    pixel = static_cast<int>(std::floor(v));
+    int cut = static_cast<int>(v);
+    if (static_cast<float>(cut) > v) {
+        --cut;
+    }
+    pixel = cut;
     return true;
 }
 
