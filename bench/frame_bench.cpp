@@ -22,16 +22,15 @@ void Frame(benchmark::State& bm) {
     // The backend reads the driver's name from the environment when it opens.
     setenv("SDL_VIDEODRIVER", HeadlessDriver, 1);
     const auto sdl = platform::MakeSdlRuntime();
-    // The first frame works out every shot's step once; the timing starts
-    // after it.
-    bool warmedUp = false;
+    // The first frame, which works out every shot's step, runs before the
+    // first KeepRunning and so outside the timing.
+    bool started = false;
     std::int64_t allocationsBefore = 0;
     std::int64_t allocationsAfter = 0;
     bench::FrameSteppingRuntime runtime(*sdl, [&] {
-        if (!warmedUp) {
-            warmedUp = true;
+        if (!started) {
+            started = true;
             allocationsBefore = bench::AllocationCount();
-            return true;
         }
         if (bm.KeepRunning()) {
             return true;
