@@ -41,10 +41,12 @@ trap 'rm -f "$log"' EXIT
 # The path-sensitive analyzer is kept to the program's own code: on the test
 # and benchmark sources, built on heavy macro frameworks, it takes most of the
 # time and finds little.
+# The build's link-time optimisation flags are GCC's; clang only notes them.
 tidy_one='
+  gcc_only=--extra-arg=-Wno-ignored-optimization-argument
   case $1 in
-    tests/* | bench/*) exec clang-tidy -quiet -p "$0" --checks=-clang-analyzer-* "$1" ;;
-    *) exec clang-tidy -quiet -p "$0" "$1" ;;
+    tests/* | bench/*) exec clang-tidy -quiet -p "$0" $gcc_only --checks=-clang-analyzer-* "$1" ;;
+    *) exec clang-tidy -quiet -p "$0" $gcc_only "$1" ;;
   esac'
 if ! printf '%s\0' "${units[@]}" |
   xargs -0 -n1 -P"$jobs" bash -c "$tidy_one" "$build" >"$log" 2>&1; then
