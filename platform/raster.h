@@ -27,9 +27,11 @@ void PlotLine(const PixelBuffer& target, float x1, float y1, float x2, float y2,
               std::uint32_t value);
 
 // The outline of a circle of the given radius, in pixels, by the midpoint
-// walk; what falls outside the buffer is not drawn.
-void PlotCircleClipped(const PixelBuffer& target, float x, float y, float radius,
-                       std::uint32_t value);
+// walk; what falls outside the buffer is not drawn. Kept out of line: folded
+// into every caller it would make the common four-pixel case below pay for
+// its registers on each of thousands of calls a frame.
+[[gnu::noinline]] void PlotCircleClipped(const PixelBuffer& target, float x, float y, float radius,
+                                         std::uint32_t value);
 
 // The same circle. Most circles are the small ones of shots, thousands a
 // frame and nearly all away from the edges, so that case is drawn right

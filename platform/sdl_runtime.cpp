@@ -89,7 +89,7 @@ class SdlRuntime final : public Runtime {
     void Present();
     void Deliver(const SDL_Event& event);
     void Unload();
-    std::uint32_t Pixel(Colour colour);
+    [[nodiscard]] std::uint32_t Pixel(Colour colour) const;
 
     SDL_Window* window_ = nullptr;
     GameWindow* handlers_ = nullptr;
@@ -103,11 +103,13 @@ class SdlRuntime final : public Runtime {
     bool surfaceStale_ = true;
     bool framePending_ = false;
     PixelBuffer frame_;
-    // Colour mapping for the last colour asked for: a frame draws long runs
-    // of one colour.
-    Colour lastColour_ = 0;
-    std::uint32_t lastPixel_ = 0;
-    bool lastValid_ = false;
+    // Where the surface keeps each channel of a pixel. A colour becomes a
+    // pixel by shifts alone, so drawing a shot calls into nothing.
+    struct Channels {
+        Uint8 redLoss = 0, greenLoss = 0, blueLoss = 0;
+        Uint8 redShift = 0, greenShift = 0, blueShift = 0;
+        std::uint32_t opaque = 0;  // every alpha bit set
+    } channels_;
 };
 
 int SdlRuntime::Run(GameWindow& window) {
@@ -181,22 +183,19 @@ void SdlRuntime::ShowGameWindow() {
     SDL_ShowWindow(window_);
 }
 
-std::uint32_t SdlRuntime::Pixel(Colour colour) {
-    if (!lastValid_ || colour != lastColour_) {
-        lastColour_ = colour;
-        lastPixel_ = SDL_MapRGB(surface_->format, static_cast<Uint8>(colour & 0xFFU),
-                                static_cast<Uint8>((colour >> 8U) & 0xFFU),
-                                static_cast<Uint8>((colour >> 16U) & 0xFFU));
-        lastValid_ = true;
-    }
-    return lastPixel_;
+std::uint32_t SdlRuntime::Pixel(Colour colour) const {
+    const Channels& c = channels_;
+    const std::uint32_t red = colour & 0xFFU;
+    const std::uint32_t green = (colour >> 8U) & 0xFFU;
+    const std::uint32_t blue = (colour >> 16U) & 0xFFU;
+    return ((red >> c.redLoss) << c.redShift) | ((green >> c.greenLoss) << c.greenShift) |
+           ((blue >> c.blueLoss) << c.blueShift) | c.opaque;
 }
 
 void SdlRuntime::ClearWindow() {
     if (surfaceStale_) {
         surface_ = SDL_GetWindowSurface(window_);
         surfaceStale_ = false;
-        lastValid_ = false;
         frame_ = {};
         // The frame is built straight in the surface's pixels; only 32-bit
         // surfaces, which every desktop gives, are drawn on.
@@ -205,6 +204,8 @@ void SdlRuntime::ClearWindow() {
             frame_.width = surface_->w;
             frame_.height = surface_->h;
             frame_.pitch = surface_->pitch / 4;
+            const SDL_PixelFormat& f = *surface_->format;
+            channels_ = {f.Rloss, f.Gloss, f.Bloss, f.Rshift, f.Gshift, f.Bshift, f.Amask};
         }
     }
     if (frame_.pixels == nullptr) {
