@@ -6,13 +6,13 @@ namespace bench {
 
 int FrameSteppingRuntime::Run(platform::GameWindow& window) {
     window_ = &window;
-    const int status = inner_.Run(window);
+    const int status = ForwardingRuntime::Run(window);
     window_ = nullptr;
     return status;
 }
 
 void FrameSteppingRuntime::PumpEvents() {
-    inner_.PumpEvents();
+    ForwardingRuntime::PumpEvents();
     // The loop's first pass comes before any frame is due; every pass after
     // it has run one.
     if (pumps_++ > 0) {

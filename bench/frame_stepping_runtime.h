@@ -4,7 +4,7 @@
 #include <functional>
 #include <utility>
 
-#include "platform/runtime.h"
+#include "platform/forwarding_runtime.h"
 
 namespace bench {
 
@@ -14,22 +14,12 @@ namespace bench {
 // differs: it moves on by a whole frame period at every PumpEvents. After
 // each shown frame it asks `another` whether to go on, and when the answer
 // is no it closes the window as the player would, so the loop ends.
-class FrameSteppingRuntime final : public platform::Runtime {
+class FrameSteppingRuntime final : public platform::ForwardingRuntime {
   public:
     FrameSteppingRuntime(platform::Runtime& inner, std::function<bool()> another)
-        : inner_(inner), another_(std::move(another)) {}
+        : ForwardingRuntime(inner), another_(std::move(another)) {}
 
     int Run(platform::GameWindow& window) override;
-    void ShowGameWindow() override { inner_.ShowGameWindow(); }
-    void ClearWindow() override { inner_.ClearWindow(); }
-    void DrawLine(float x1, float y1, float x2, float y2, platform::Colour colour) override {
-        inner_.DrawLine(x1, y1, x2, y2, colour);
-    }
-    void DrawCircle(float x, float y, float radius, platform::Colour colour) override {
-        inner_.DrawCircle(x, y, radius, colour);
-    }
-    float ClientWidth() override { return inner_.ClientWidth(); }
-    float ClientHeight() override { return inner_.ClientHeight(); }
     void PumpEvents() override;
     std::int32_t GetTickCount() override { return clock_; }
 
@@ -37,7 +27,6 @@ class FrameSteppingRuntime final : public platform::Runtime {
     [[nodiscard]] std::int64_t Frames() const { return frames_; }
 
   private:
-    platform::Runtime& inner_;
     std::function<bool()> another_;
     platform::GameWindow* window_ = nullptr;
     std::int32_t clock_ = 0;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/forwarding_runtime.h"
 #include "platform/sdl_runtime.h"
 #include "shell/frm_ship.h"
 
@@ -15,30 +16,20 @@ namespace {
 
 // Passes everything through to the SDL runtime; once the first frame has
 // been shown it looks at the window, then closes it as a player would.
-class FirstFrameProbe final : public platform::Runtime {
+class FirstFrameProbe final : public platform::ForwardingRuntime {
   public:
-    explicit FirstFrameProbe(platform::Runtime& inner) : inner_(inner) {}
+    explicit FirstFrameProbe(platform::Runtime& inner) : ForwardingRuntime(inner) {}
 
     int Run(platform::GameWindow& window) override {
         window_ = &window;
-        return inner_.Run(window);
+        return ForwardingRuntime::Run(window);
     }
-    void ShowGameWindow() override { inner_.ShowGameWindow(); }
     void ClearWindow() override {
-        inner_.ClearWindow();
+        ForwardingRuntime::ClearWindow();
         ++frames_;
     }
-    void DrawLine(float x1, float y1, float x2, float y2, platform::Colour c) override {
-        inner_.DrawLine(x1, y1, x2, y2, c);
-    }
-    void DrawCircle(float x, float y, float r, platform::Colour c) override {
-        inner_.DrawCircle(x, y, r, c);
-    }
-    float ClientWidth() override { return inner_.ClientWidth(); }
-    float ClientHeight() override { return inner_.ClientHeight(); }
-    std::int32_t GetTickCount() override { return inner_.GetTickCount(); }
     void PumpEvents() override {
-        inner_.PumpEvents();  // shows the frame drawn last
+        ForwardingRuntime::PumpEvents();  // shows the frame drawn last
         if (frames_ == 1 && !looked_) {
             looked_ = true;
             Look();
@@ -89,7 +80,6 @@ class FirstFrameProbe final : public platform::Runtime {
         }
     }
 
-    platform::Runtime& inner_;
     platform::GameWindow* window_ = nullptr;
     int frames_ = 0;
     bool looked_ = false;

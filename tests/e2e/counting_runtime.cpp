@@ -14,12 +14,12 @@ std::chrono::nanoseconds ThreadTime() {
 
 void CountingRuntime::ClearWindow() {
     frames_.push_back({std::chrono::steady_clock::now(), ThreadTime(), 0});
-    inner_->ClearWindow();
+    ForwardingRuntime::ClearWindow();
 }
 
 void CountingRuntime::DrawCircle(float x, float y, float radius, platform::Colour colour) {
     if (!frames_.empty()) {
         ++frames_.back().circles;
     }
-    inner_->DrawCircle(x, y, radius, colour);
+    ForwardingRuntime::DrawCircle(x, y, radius, colour);
 }

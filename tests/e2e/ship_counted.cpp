@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
     if (!ParseShots(argc, argv, shots)) {
         return 2;
     }
-    CountingRuntime runtime(platform::MakeSdlRuntime());
+    const auto sdl = platform::MakeSdlRuntime();
+    CountingRuntime runtime(*sdl);
     frmShip window(runtime);
     Preload(window.State(), shots);
     const int status = runtime.Run(window);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/forwarding_runtime.h"
 #include "platform/scripted_runtime.h"
 #include "shell/frm_ship.h"
 #include "tests/game_invariants.h"
@@ -34,12 +35,11 @@ constexpr std::int64_t FireIntervalMs = 200;
 // in 64 bits, unwrapped, so frame spacing is checked without relying on the
 // game's own wrap-around arithmetic. One PumpEvents moves the clock by at
 // most one wait (under 2^31 ms), so the 32-bit step tells the true one.
-class TimedRuntime final : public platform::Runtime {
+class TimedRuntime final : public platform::ForwardingRuntime {
   public:
-    explicit TimedRuntime(platform::ScriptedRuntime& inner) : inner_(inner) {}
+    explicit TimedRuntime(platform::ScriptedRuntime& inner)
+        : ForwardingRuntime(inner), scripted_(inner) {}
 
-    int Run(platform::GameWindow& window) override { return inner_.Run(window); }
-    void ShowGameWindow() override { inner_.ShowGameWindow(); }
     void ClearWindow() override {
         // The first drawing call of a frame: the frame began at this time.
         if (framesBegun_ > 0 && now_ - lastFrameAt_ < FramePeriodMs) {
@@ -47,27 +47,18 @@ class TimedRuntime final : public platform::Runtime {
         }
         lastFrameAt_ = now_;
         ++framesBegun_;
-        inner_.ClearWindow();
+        ForwardingRuntime::ClearWindow();
     }
-    void DrawLine(float x1, float y1, float x2, float y2, platform::Colour colour) override {
-        inner_.DrawLine(x1, y1, x2, y2, colour);
-    }
-    void DrawCircle(float x, float y, float radius, platform::Colour colour) override {
-        inner_.DrawCircle(x, y, radius, colour);
-    }
-    float ClientWidth() override { return inner_.ClientWidth(); }
-    float ClientHeight() override { return inner_.ClientHeight(); }
     void PumpEvents() override {
-        const std::int32_t before = inner_.Clock();
-        inner_.PumpEvents();
-        now_ += static_cast<std::uint32_t>(inner_.Clock()) - static_cast<std::uint32_t>(before);
+        const std::int32_t before = scripted_.Clock();
+        ForwardingRuntime::PumpEvents();
+        now_ += static_cast<std::uint32_t>(scripted_.Clock()) - static_cast<std::uint32_t>(before);
     }
-    std::int32_t GetTickCount() override { return inner_.GetTickCount(); }
 
     [[nodiscard]] std::int64_t Now() const { return now_; }
 
   private:
-    platform::ScriptedRuntime& inner_;
+    platform::ScriptedRuntime& scripted_;
     std::int64_t now_ = 0;  // ms since the script's start
     std::int64_t lastFrameAt_ = 0;
     std::int64_t framesBegun_ = 0;

@@ -13,23 +13,22 @@
 #include <ctime>
 #include <memory>
 
-#include "platform/runtime.h"
+#include "platform/forwarding_runtime.h"
 #include "platform/sdl_runtime.h"
 #include "shell/frm_ship.h"
 
 namespace {
 
-class FrameProbe final : public platform::Runtime, private platform::GameWindow {
+class FrameProbe final : public platform::ForwardingRuntime, private platform::GameWindow {
   public:
-    explicit FrameProbe(platform::Runtime& inner) : inner_(inner) {}
+    explicit FrameProbe(platform::Runtime& inner) : ForwardingRuntime(inner) {}
 
     int Run(GameWindow& window) override {
         game_ = &window;
-        return inner_.Run(*this);
+        return ForwardingRuntime::Run(*this);
     }
     void SetGame(const frmShip& game) { state_ = &game.State(); }
 
-    void ShowGameWindow() override { inner_.ShowGameWindow(); }
     void ClearWindow() override {
         // The first drawing call of a frame: the frame has begun and its
         // tick is taken.
@@ -39,22 +38,13 @@ class FrameProbe final : public platform::Runtime, private platform::GameWindow 
         std::fflush(stdout);
         keys_ = 0;
         longestPump_ = 0;
-        inner_.ClearWindow();
+        ForwardingRuntime::ClearWindow();
     }
-    void DrawLine(float x1, float y1, float x2, float y2, platform::Colour colour) override {
-        inner_.DrawLine(x1, y1, x2, y2, colour);
-    }
-    void DrawCircle(float x, float y, float radius, platform::Colour colour) override {
-        inner_.DrawCircle(x, y, radius, colour);
-    }
-    float ClientWidth() override { return inner_.ClientWidth(); }
-    float ClientHeight() override { return inner_.ClientHeight(); }
     void PumpEvents() override {
         const long long begin = ThreadMicroseconds();
-        inner_.PumpEvents();
+        ForwardingRuntime::PumpEvents();
         longestPump_ = std::max(longestPump_, ThreadMicroseconds() - begin);
     }
-    std::int32_t GetTickCount() override { return inner_.GetTickCount(); }
 
   private:
     static long long ThreadMicroseconds() {
@@ -74,7 +64,6 @@ class FrameProbe final : public platform::Runtime, private platform::GameWindow 
     }
     void Form_Unload(std::int16_t& Cancel) override { game_->Form_Unload(Cancel); }
 
-    platform::Runtime& inner_;
     GameWindow* game_ = nullptr;
     const GameState* state_ = nullptr;
     long long frames_ = 0;
