@@ -43,6 +43,14 @@ class VirtualScreen:
             os.close(read_end)
         self.display = f":{number}"
 
+    def kill(self):
+        """Ends the server at once, as a display that goes away does; harmless
+        when it has already ended."""
+        if self._process.poll() is None:
+            self._process.kill()
+        self._process.wait()
+        self._log.close()
+
     def stop(self):
         if self._process.poll() is None:
             self._process.terminate()

@@ -1,6 +1,11 @@
 """A private X server for the window tests, and the user's side of it."""
 import os
 import subprocess
+import sys
+
+# The server itself is the one the real-window tests start.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from xserver import VirtualScreen  # noqa: E402
 
 CAPTION = "^Arrow keys move, CTRL key fires$"
 # How long a step may take before the machine, not the game, is to blame.
@@ -8,29 +13,18 @@ PATIENCE_S = 60
 
 
 class XServer:
-    """Xvfb on the first free display, for as long as the test needs it."""
+    """Xvfb on the first free display, for as long as the test needs it,
+    with the tools that act on it as a user would."""
 
     def __init__(self, x_input):
         self.x_input_tool = x_input
-        read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as numbers:
-            number = numbers.readline().strip()
-        if not number:
-            self.kill()
-            raise RuntimeError("Xvfb did not start")
-        self.env = dict(os.environ, DISPLAY=":" + number)
+        self.screen = VirtualScreen()
+        self.env = dict(os.environ, DISPLAY=self.screen.display)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env.pop("SDL_VIDEODRIVER", None)
 
     def kill(self):
-        if self.process.poll() is None:
-            self.process.kill()
-        self.process.wait()
+        self.screen.kill()
 
     def game_window(self):
         """The id of the game's window once it is on the screen."""
