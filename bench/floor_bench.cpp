@@ -10,6 +10,8 @@
 
 #include "bench/sample_shots.h"
 
+namespace ship {
+
 namespace {
 
 constexpr std::uint32_t Black = 0x000000;
@@ -51,3 +53,5 @@ void Floor(benchmark::State& bm) {
 }  // namespace
 
 BENCHMARK(Floor)->Apply(bench::AtShotCounts);
+
+}  // namespace ship

@@ -9,8 +9,10 @@
 #include "bench/allocation_count.h"
 #include "bench/frame_stepping_runtime.h"
 #include "bench/sample_shots.h"
-#include "platform/sdl_runtime.h"
+#include "platform/runtime.h"
 #include "shell/frm_ship.h"
+
+namespace ship {
 
 namespace {
 
@@ -21,7 +23,7 @@ constexpr const char* HeadlessDriver = "dummy";
 void Frame(benchmark::State& bm) {
     // The backend reads the driver's name from the environment when it opens.
     setenv("SDL_VIDEODRIVER", HeadlessDriver, 1);
-    const auto sdl = platform::MakeSdlRuntime();
+    const auto sdl = platform::MakeGameRuntime();
     // The first frame, which works out every shot's step, runs before the
     // first KeepRunning and so outside the timing.
     bool started = false;
@@ -30,12 +32,12 @@ void Frame(benchmark::State& bm) {
     bench::FrameSteppingRuntime runtime(*sdl, [&] {
         if (!started) {
             started = true;
-            allocationsBefore = bench::AllocationCount();
+            allocationsBefore = ::bench::AllocationCount();
         }
         if (bm.KeepRunning()) {
             return true;
         }
-        allocationsAfter = bench::AllocationCount();
+        allocationsAfter = ::bench::AllocationCount();
         return false;
     });
     frmShip window(runtime);
@@ -55,3 +57,5 @@ void Frame(benchmark::State& bm) {
 }  // namespace
 
 BENCHMARK(Frame)->Apply(bench::AtShotCounts);
+
+}  // namespace ship

@@ -2,6 +2,8 @@
 
 #include "shell/frm_ship.h"
 
+namespace ship {
+
 namespace bench {
 
 int FrameSteppingRuntime::Run(platform::GameWindow& window) {
@@ -27,3 +29,5 @@ void FrameSteppingRuntime::PumpEvents() {
 }
 
 }  // namespace bench
+
+}  // namespace ship

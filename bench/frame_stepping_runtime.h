@@ -4,7 +4,9 @@
 #include <functional>
 #include <utility>
 
-#include "platform/forwarding_runtime.h"
+#include "tests/support/forwarding_runtime.h"
+
+namespace ship {
 
 namespace bench {
 
@@ -36,3 +38,5 @@ class FrameSteppingRuntime final : public platform::ForwardingRuntime {
 };
 
 }  // namespace bench
+
+}  // namespace ship

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <random>
 
+namespace ship {
+
 namespace bench {
 namespace {
 // Seed of the fixed sequence the shots are drawn from.
@@ -31,3 +33,5 @@ std::vector<Shot> SampleShots(std::size_t count) {
 }
 
 }  // namespace bench
+
+}  // namespace ship

@@ -7,6 +7,8 @@
 
 #include "shell/game_state.h"
 
+namespace ship {
+
 namespace bench {
 
 // The client area the benchmarks draw into, as the game window opens, pixels.
@@ -26,3 +28,5 @@ inline void AtShotCounts(benchmark::internal::Benchmark* b) {
 std::vector<Shot> SampleShots(std::size_t count);
 
 }  // namespace bench
+
+}  // namespace ship

@@ -4,9 +4,11 @@
 #include <cstdint>
 
 #include "bench/sample_shots.h"
-#include "platform/scripted_runtime.h"
+#include "platform/scripted/scripted_runtime.h"
 #include "sim/ship_flight.h"
 #include "sim/shots.h"
+
+namespace ship {
 
 namespace {
 
@@ -36,3 +38,5 @@ void Update(benchmark::State& bm) {
 }  // namespace
 
 BENCHMARK(Update)->Apply(bench::AtShotCounts);
+
+}  // namespace ship

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace ship {
+
 namespace {
 // Distance of each corner from the ship's centre, pixels.
 constexpr double ShipRadius = 10.0;
@@ -57,3 +59,5 @@ void DrawShots(const GameState& state, platform::Runtime& runtime) {
         runtime.DrawCircle(shot.X, shot.Y, ShotRadius, White);
     }
 }
+
+}  // namespace ship

@@ -1,16 +1,46 @@
 #pragma once
 
+// The seam between the game and whatever shows it.
+//
+// A backend implements Runtime: it opens the one game window, delivers the
+// window's four events to the GameWindow's handlers, draws lines and circles
+// on the client area and reads the millisecond tick. A backend that players
+// run also defines MakeGameRuntime(); the program links exactly one such
+// backend, so adding a backend changes no game code.
+//
+// What a backend may assume of the game:
+//   - Everything happens on one thread. Run() calls Form_Load once and the
+//     game returns from it only when the game is over; the backend delivers
+//     key and unload events from inside PumpEvents and nowhere else.
+//   - The game calls PumpEvents on every pass of its loop, as often as it
+//     can, and never sleeps. A frame is ClearWindow, then DrawLine and
+//     DrawCircle calls; the next PumpEvents is the moment to show it.
+//   - Drawing and size calls come only between ShowGameWindow and the return
+//     of Form_Load.
+// What the game assumes of a backend:
+//   - The window opens with the caption GameCaption and a black client area
+//     of StartClientWidth x StartClientHeight pixels, placed where the window
+//     system puts new windows, and it shows only once ShowGameWindow is
+//     called. ClientWidth/ClientHeight give its size after any resize.
+//   - KeyCode is a Windows virtual-key code (37 left, 38 up, 39 right, 17
+//     Ctrl); a held key's repeats come as more key-downs, and keys held when
+//     the window loses the keyboard focus get their key-ups then.
+//   - GetTickCount wraps around like a 32-bit millisecond counter.
+//   - A backend that cannot show the window says why on one line and Run()
+//     returns non-zero without calling Form_Load: the game never runs unseen.
 #include <cstdint>
+#include <memory>
 
-// The narrow seam between the game and whatever shows it. The game calls the
-// operations of Runtime and nothing else; the runtime calls back into the
-// GameWindow's handlers on the one thread, during start-up and from inside
-// PumpEvents only. Swapping the SDL backend for the scripted one changes no
-// game code.
 namespace platform {
 
 // 0x00BBGGRR: red is 0x0000FF, white 0xFFFFFF.
 using Colour = std::uint32_t;
+
+// The game window as it opens.
+inline constexpr const char* GameCaption = "Arrow keys move, CTRL key fires";
+inline constexpr int StartClientWidth = 413;   // pixels
+inline constexpr int StartClientHeight = 380;  // pixels
+inline constexpr Colour Background = 0x000000;
 
 // The game window's side: the four events the runtime delivers.
 class GameWindow {
@@ -48,5 +78,8 @@ class Runtime {
     // wraps around.
     virtual std::int32_t GetTickCount() = 0;
 };
+
+// The runtime of the backend this program was linked with.
+std::unique_ptr<Runtime> MakeGameRuntime();
 
 }  // namespace platform

@@ -5,17 +5,19 @@
 #include "sim/ship_flight.h"
 #include "sim/shots.h"
 
+namespace ship {
+
 void frmShip::Form_Load() {
     state_.ShipX = StartX;
     state_.ShipY = StartY;
     state_.LastFrameTick = runtime_.GetTickCount();
-    state_.Running = True;
+    state_.Running = FlagTrue;
     runtime_.ShowGameWindow();
 
     // The loop never sleeps: it polls the tick and pumps events as fast as it
     // can. Events arrive only inside PumpEvents, so a frame always sees the key
     // flags as they stood when it began.
-    while (state_.Running != False) {
+    while (state_.Running != FlagFalse) {
         const std::int32_t now = runtime_.GetTickCount();
         if (platform::TickDue(now, state_.LastFrameTick, FramePeriodMs)) {
             RunFrame();
@@ -42,13 +44,15 @@ void frmShip::UpdateGame() {
 }
 
 void frmShip::DrawShip() {
-    ::DrawShip(state_, runtime_);
+    ship::DrawShip(state_, runtime_);
 }
 
 void frmShip::DrawShots() {
-    ::DrawShots(state_, runtime_);
+    ship::DrawShots(state_, runtime_);
 }
 
 void frmShip::Form_Unload(std::int16_t& /*Cancel*/) {
-    state_.Running = False;
+    state_.Running = FlagFalse;
 }
+
+}  // namespace ship

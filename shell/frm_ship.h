@@ -5,6 +5,8 @@
 #include "platform/runtime.h"
 #include "shell/game_state.h"
 
+namespace ship {
+
 // The game window: owns the game's state, handles the window's events and
 // runs the frame loop from inside its load handler for the whole game.
 class frmShip final : public platform::GameWindow {
@@ -36,3 +38,5 @@ class frmShip final : public platform::GameWindow {
     platform::Runtime& runtime_;
     GameState state_;
 };
+
+}  // namespace ship

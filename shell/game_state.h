@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <vector>
 
+namespace ship {
+
 // A flag is a 16-bit boolean: true has all bits set.
 using Flag = std::int16_t;
-inline constexpr Flag True = -1;
-inline constexpr Flag False = 0;
+inline constexpr Flag FlagTrue = -1;
+inline constexpr Flag FlagFalse = 0;
 
 // One shot: where it is and its fixed velocity in polar form.
 struct Shot {
@@ -36,14 +38,16 @@ struct GameState {
     float Speed = 0;                 // pixels per frame along Course
     float ShipX = 0;                 // pixels, centre of the ship
     float ShipY = 0;
-    Flag Running = False;
-    Flag LeftDown = False;    // turning anticlockwise
-    Flag RightDown = False;   // turning clockwise
-    Flag ThrustDown = False;  // up arrow held
-    Flag FireDown = False;    // Ctrl held
-    std::vector<Shot> Shots;  // every shot ever fired, oldest first; only grows
+    Flag Running = FlagFalse;
+    Flag LeftDown = FlagFalse;    // turning anticlockwise
+    Flag RightDown = FlagFalse;   // turning clockwise
+    Flag ThrustDown = FlagFalse;  // up arrow held
+    Flag FireDown = FlagFalse;    // Ctrl held
+    std::vector<Shot> Shots;      // every shot ever fired, oldest first; only grows
     std::int16_t ShotCount = 0;
     // ShotSteps[i] is the step of Shots[i]. Derived from Shots only: it is
     // brought up to date with it at the start of every move of the shots.
     std::vector<ShotStep> ShotSteps;
 };
+
+}  // namespace ship

@@ -1,8 +1,8 @@
-// ship: the game. Opens the game window and hands over to it until the
-// player closes it.
+// ship: the game. Opens the game window on whichever backend the program was
+// built with and hands over to it until the player closes it.
 #include <cstdio>
 
-#include "platform/sdl_runtime.h"
+#include "platform/runtime.h"
 #include "shell/frm_ship.h"
 
 int main(int argc, char** argv) {
@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ship: unexpected argument '%s' (the game takes none)\n", argv[1]);
         return 2;
     }
-    const auto runtime = platform::MakeSdlRuntime();
-    frmShip window(*runtime);
+    const auto runtime = platform::MakeGameRuntime();
+    ship::frmShip window(*runtime);
     return runtime->Run(window);
 }

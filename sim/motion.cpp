@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace ship {
+
 namespace {
 // Stands in for pi where a downward velocity's arctangent is turned round.
 constexpr double PiApprox = 3.14159;
@@ -49,3 +51,5 @@ void WrapToWindow(float& x, float& y, float clientWidth, float clientHeight) {
         y = clientHeight;
     }
 }
+
+}  // namespace ship

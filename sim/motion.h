@@ -1,5 +1,7 @@
 #pragma once
 
+namespace ship {
+
 // The three rules by which the ship and the shots move. Values are stored as
 // 32-bit floats and every step between a load and a store is done in double.
 
@@ -15,3 +17,5 @@ void AdvancePosition(float& x, float& y, float speed, float course);
 
 // Puts a point that has left the client area exactly on the opposite edge.
 void WrapToWindow(float& x, float& y, float clientWidth, float clientHeight);
+
+}  // namespace ship

@@ -6,6 +6,8 @@
 #include "platform/tick.h"
 #include "sim/motion.h"
 
+namespace ship {
+
 namespace {
 // The shot's speed relative to the ship, along the nose, pixels per frame.
 constexpr double MuzzleSpeed = 3.0;
@@ -63,7 +65,7 @@ void MoveShots(Shot* shots, const ShotStep* steps, std::size_t count, float widt
 
 void FireAndMoveShots(GameState& state, platform::Runtime& runtime) {
     const std::int32_t now = runtime.GetTickCount();
-    if (platform::TickDue(now, state.LastShotTick, FireIntervalMs) && state.FireDown != False &&
+    if (platform::TickDue(now, state.LastShotTick, FireIntervalMs) && state.FireDown != FlagFalse &&
         state.ShotCount < MaxShots) {
         Fire(state, runtime);
     }
@@ -71,3 +73,5 @@ void FireAndMoveShots(GameState& state, platform::Runtime& runtime) {
     MoveShots(state.Shots.data(), state.ShotSteps.data(), state.Shots.size(), runtime.ClientWidth(),
               runtime.ClientHeight());
 }
+
+}  // namespace ship

@@ -5,6 +5,8 @@
 #include "platform/runtime.h"
 #include "shell/game_state.h"
 
+namespace ship {
+
 // Least time between two shots, milliseconds.
 inline constexpr std::int32_t FireIntervalMs = 200;
 // The counter is 16-bit: held fire stops adding shots once it is full.
@@ -14,3 +16,5 @@ inline constexpr std::int16_t MaxShots = 32767;
 // move and wrap every shot, the new one included. Runs before the ship flies,
 // so a shot leaves from where the ship was when the frame began.
 void FireAndMoveShots(GameState& state, platform::Runtime& runtime);
+
+}  // namespace ship

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "draw/frame_drawing.h"
-#include "platform/scripted_runtime.h"
+#include "platform/scripted/scripted_runtime.h"
+
+namespace ship {
 
 namespace {
 
@@ -82,3 +84,5 @@ TEST(Drawing, ShotsAreWhiteCirclesAtTheirExactCentresNewestLast) {
 }
 
 }  // namespace
+
+}  // namespace ship

@@ -9,6 +9,8 @@
 #include "platform/tick.h"
 #include "tests/replay_fixture.h"
 
+namespace ship {
+
 namespace {
 
 std::vector<std::int32_t> FrameTicks(const Session& session) {
@@ -57,7 +59,7 @@ TEST(FrameLoop, KeyPressedAndReleasedBetweenTwoFramesHasNoEffect) {
     const Session tapped = Play("wait 25\ndown 39\nup 39\nwait 25\n");
     ASSERT_EQ(tapped.frames.size(), 2U);
     EXPECT_EQ(tapped.frames[1].state.Heading, 0.0F);
-    EXPECT_EQ(tapped.frames[1].state.RightDown, False);
+    EXPECT_EQ(tapped.frames[1].state.RightDown, FlagFalse);
 
     const Session held = Play("wait 25\ndown 39\nwait 25\nup 39\n");
     ASSERT_EQ(held.frames.size(), 2U);
@@ -68,7 +70,7 @@ TEST(FrameLoop, CloseEndsTheLoopWithoutAnotherFrame) {
     const Session session = Play("wait 25\nclose\nwait 25\nwait 25\n");
     EXPECT_EQ(session.frames.size(), 1U);
     EXPECT_EQ(session.status, 0);
-    EXPECT_EQ(session.last.Running, False);
+    EXPECT_EQ(session.last.Running, FlagFalse);
 
     // Closed before the first frame was due: the field was never drawn.
     EXPECT_TRUE(Play("wait 10\nclose\nwait 25\n").frames.empty());
@@ -127,3 +129,5 @@ TEST(FrameLoop, FramesKeepComingAcrossTheTicksWraps) {
 }
 
 }  // namespace
+
+}  // namespace ship

@@ -7,17 +7,19 @@
 
 #include "shell/game_state.h"
 
+namespace ship {
+
 // What must hold of the game's state between any two events, whatever was
 // played: the test and the fuzz harness check it after every frame. Returns
 // an empty string when all holds, else what broke first.
 inline std::string BrokenInvariant(const GameState& state) {
     constexpr std::size_t MaxShotCount = 32767;
-    const auto isFlag = [](Flag flag) { return flag == True || flag == False; };
+    const auto isFlag = [](Flag flag) { return flag == FlagTrue || flag == FlagFalse; };
     if (!isFlag(state.Running) || !isFlag(state.LeftDown) || !isFlag(state.RightDown) ||
         !isFlag(state.ThrustDown) || !isFlag(state.FireDown)) {
         return "a flag is neither -1 nor 0";
     }
-    if (state.LeftDown != False && state.RightDown != False) {
+    if (state.LeftDown != FlagFalse && state.RightDown != FlagFalse) {
         return "both turn flags are set";
     }
     if (state.ShotCount < 0 || static_cast<std::size_t>(state.ShotCount) != state.Shots.size()) {
@@ -46,3 +48,5 @@ inline std::string BrokenInvariant(const GameState& state) {
     }
     return {};
 }
+
+}  // namespace ship

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted_runtime.h"
+#include "platform/scripted/scripted_runtime.h"
 #include "shell/frm_ship.h"
+
+namespace ship {
 
 namespace {
 
@@ -27,8 +29,8 @@ struct KeyCase {
 };
 
 TEST(Keyboard, KeySequencesSetAndClearTheFlags) {
-    constexpr Flag T = True;
-    constexpr Flag F = False;
+    constexpr Flag T = FlagTrue;
+    constexpr Flag F = FlagFalse;
     const KeyCase cases[] = {
         {"left held", {{true, Left}}, T, F, F, F},
         {"right held", {{true, Right}}, F, T, F, F},
@@ -96,3 +98,5 @@ TEST(Keyboard, HeldFlagReadsAllBitsSet) {
 }
 
 }  // namespace
+
+}  // namespace ship

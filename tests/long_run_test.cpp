@@ -9,9 +9,11 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/scripted_runtime.h"
+#include "platform/scripted/scripted_runtime.h"
 #include "shell/frm_ship.h"
 #include "tests/game_invariants.h"
+
+namespace ship {
 
 namespace {
 
@@ -254,3 +256,5 @@ TEST(ClientArea, ShrinkingToNothingAndBack) {
 }
 
 }  // namespace
+
+}  // namespace ship

@@ -5,6 +5,8 @@
 
 #include "sim/motion.h"
 
+namespace ship {
+
 namespace {
 
 struct ComposeCase {
@@ -113,3 +115,5 @@ TEST(Motion, WrapToWindowPutsAnEscapedPointOnTheOppositeEdge) {
 }
 
 }  // namespace
+
+}  // namespace ship

@@ -8,6 +8,8 @@
 #include "shell/frm_ship.h"
 #include "tools/replay/script_parser.h"
 
+namespace ship {
+
 Session Play(std::string_view script, const std::function<void(GameState&)>& preload) {
     std::istringstream in{std::string(script)};
     const replay::ParseResult parsed = replay::ParseScript(in);
@@ -30,3 +32,5 @@ Session Play(std::string_view script, const std::function<void(GameState&)>& pre
     session.last = window.State();
     return session;
 }
+
+}  // namespace ship

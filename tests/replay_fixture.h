@@ -4,8 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scripted_runtime.h"
+#include "platform/scripted/scripted_runtime.h"
 #include "shell/game_state.h"
+
+namespace ship {
 
 // Plays a replay script through the real game window on the scripted
 // runtime and keeps what every shown frame held.
@@ -23,3 +25,5 @@ struct Session {
 // The script must parse; a bad one fails the calling test. `preload` may set
 // up the state before the window's load event, as a long game would have.
 Session Play(std::string_view script, const std::function<void(GameState&)>& preload = {});
+
+}  // namespace ship

@@ -6,6 +6,8 @@
 
 #include "tests/replay_fixture.h"
 
+namespace ship {
+
 namespace {
 
 std::string Frames(int count) {
@@ -149,3 +151,5 @@ TEST(Shots, AtTheLimitAFireRequestChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace ship

@@ -17,6 +17,8 @@
 #include "sim/motion.h"
 #include "sim/shots.h"
 
+namespace ship {
+
 namespace {
 
 // Pixels per frame a shot leaves the ship with, along the nose.
@@ -49,7 +51,7 @@ class FieldRuntime final : public platform::Runtime {
 // The shots' half of a frame as the rules state it: fire, then one
 // AdvancePosition and one WrapToWindow per shot, oldest first.
 void PlainFireAndMove(GameState& state, std::int32_t now, float width, float height) {
-    if (platform::TickDue(now, state.LastShotTick, FireIntervalMs) && state.FireDown != False &&
+    if (platform::TickDue(now, state.LastShotTick, FireIntervalMs) && state.FireDown != FlagFalse &&
         state.ShotCount < MaxShots) {
         state.LastShotTick = now;
         Shot& shot = state.Shots.emplace_back();
@@ -133,7 +135,7 @@ TEST(ShotStep, MovesEveryShotBitForBitAsTheRulesDo) {
     game.ShipY = 200.0F;
     game.Speed = 2.0F;
     game.Course = 1.5707964F;
-    game.FireDown = True;
+    game.FireDown = FlagTrue;
     GameState rules = game;
     FieldRuntime runtime;
     int frame = 0;
@@ -187,3 +189,5 @@ TEST(ShotStep, ShotsPutInTheListFromOutsideMoveByTheirOwnVelocity) {
 }
 
 }  // namespace
+
+}  // namespace ship

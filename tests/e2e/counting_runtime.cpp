@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+namespace ship {
+
 namespace {
 
 std::chrono::nanoseconds ThreadTime() {
@@ -23,3 +25,5 @@ void CountingRuntime::DrawCircle(float x, float y, float radius, platform::Colou
     }
     ForwardingRuntime::DrawCircle(x, y, radius, colour);
 }
+
+}  // namespace ship

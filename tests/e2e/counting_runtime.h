@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/forwarding_runtime.h"
+#include "tests/support/forwarding_runtime.h"
+
+namespace ship {
 
 // A runtime that hands every call on to another one and keeps a log of the
 // frames: when each began (its ClearWindow, by this process's steady clock),
@@ -30,3 +32,5 @@ class CountingRuntime final : public platform::ForwardingRuntime {
   private:
     std::vector<Frame> frames_;
 };
+
+}  // namespace ship

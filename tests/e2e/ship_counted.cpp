@@ -12,7 +12,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/sdl_runtime.h"
+#include "platform/runtime.h"
 #include "shell/frm_ship.h"
 #include "tests/e2e/counting_runtime.h"
 
@@ -45,10 +45,10 @@ bool ParseShots(int argc, char** argv, int& shots) {
 
 // Shots on a coarse lattice of places, speeds and courses: every frame has
 // to move, wrap and draw each of them.
-void Preload(GameState& state, int shots) {
+void Preload(ship::GameState& state, int shots) {
     state.Shots.resize(static_cast<std::size_t>(shots));
     for (int i = 0; i < shots; ++i) {
-        Shot& shot = state.Shots[static_cast<std::size_t>(i)];
+        ship::Shot& shot = state.Shots[static_cast<std::size_t>(i)];
         shot.X = static_cast<float>((i * 37) % FieldWidth) + 0.5F;
         shot.Y = static_cast<float>((i * 53) % FieldHeight) + 0.5F;
         shot.Speed = 1.0F + static_cast<float>(i % 3);
@@ -64,9 +64,9 @@ int main(int argc, char** argv) {
     if (!ParseShots(argc, argv, shots)) {
         return 2;
     }
-    const auto sdl = platform::MakeSdlRuntime();
-    CountingRuntime runtime(*sdl);
-    frmShip window(runtime);
+    const auto sdl = platform::MakeGameRuntime();
+    ship::CountingRuntime runtime(*sdl);
+    ship::frmShip window(runtime);
     Preload(window.State(), shots);
     const int status = runtime.Run(window);
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/forwarding_runtime.h"
-#include "platform/scripted_runtime.h"
+#include "platform/scripted/scripted_runtime.h"
 #include "shell/frm_ship.h"
 #include "tests/game_invariants.h"
+#include "tests/support/forwarding_runtime.h"
 #include "tools/replay/script_parser.h"
 
 namespace {
@@ -24,7 +24,7 @@ namespace {
 // itself a script the game must handle.
 constexpr std::size_t MaxCommands = 3000;
 constexpr std::int64_t FramePeriodMs = 25;
-constexpr std::int64_t FireIntervalMs = 200;
+constexpr std::int64_t ship::FireIntervalMs = 200;
 
 [[noreturn]] void Fail(const std::string& what) {
     std::fprintf(stderr, "broken: %s\n", what.c_str());
@@ -65,7 +65,7 @@ class TimedRuntime final : public platform::ForwardingRuntime {
 };
 
 // A refusal is one line of printable text that names a line of the script.
-void CheckRefusal(const replay::ScriptError& error, std::size_t inputLines) {
+void CheckRefusal(const ship::replay::ScriptError& error, std::size_t inputLines) {
     if (error.line < 1 || static_cast<std::size_t>(error.line) > inputLines + 1) {
         Fail("refusal names line " + std::to_string(error.line));
     }
@@ -79,21 +79,21 @@ void CheckRefusal(const replay::ScriptError& error, std::size_t inputLines) {
     }
 }
 
-void Play(const replay::Script& script) {
+void Play(const ship::replay::Script& script) {
     std::vector<platform::ScriptCommand> commands = script.commands;
     if (commands.size() > MaxCommands) {
         commands.resize(MaxCommands);
     }
     platform::ScriptedRuntime scripted(script.startTick, commands);
     TimedRuntime runtime(scripted);
-    frmShip window(runtime);
+    ship::frmShip window(runtime);
     scripted.SetRecordDrawing(true);
 
     std::int16_t shotsBefore = 0;
     std::int64_t lastShotAt = 0;
     std::int64_t frames = 0;
     scripted.SetFrameShown([&](const std::vector<platform::DrawCall>& drawing) {
-        const GameState& s = window.State();
+        const ship::GameState& s = window.State();
         ++frames;
         if (const std::string broken = BrokenInvariant(s); !broken.empty()) {
             Fail(broken + " after frame " + std::to_string(frames));
@@ -106,7 +106,7 @@ void Play(const replay::Script& script) {
                  std::to_string(s.ShotCount) + " in one frame");
         }
         if (s.ShotCount > shotsBefore) {
-            if (shotsBefore > 0 && runtime.Now() - lastShotAt < FireIntervalMs) {
+            if (shotsBefore > 0 && runtime.Now() - lastShotAt < ship::FireIntervalMs) {
                 Fail("shots " + std::to_string(runtime.Now() - lastShotAt) + " ms apart");
             }
             if (s.LastShotTick != s.LastFrameTick) {
@@ -124,7 +124,7 @@ void Play(const replay::Script& script) {
         Fail("the scripted run failed");
     }
     // The script's end closes the window: the game must have stopped.
-    if (window.State().Running != False) {
+    if (window.State().Running != ship::FlagFalse) {
         Fail("the game still runs after the window closed");
     }
     if (const std::string broken = BrokenInvariant(window.State()); !broken.empty()) {
@@ -137,7 +137,7 @@ void Play(const replay::Script& script) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::istringstream in(text);
-    const replay::ParseResult parsed = replay::ParseScript(in);
+    const ship::replay::ParseResult parsed = ship::replay::ParseScript(in);
     if (parsed.error) {
         std::size_t lines = 0;
         for (const char c : text) {

@@ -13,9 +13,9 @@
 #include <ctime>
 #include <memory>
 
-#include "platform/forwarding_runtime.h"
-#include "platform/sdl_runtime.h"
+#include "platform/runtime.h"
 #include "shell/frm_ship.h"
+#include "tests/support/forwarding_runtime.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ class FrameProbe final : public platform::ForwardingRuntime, private platform::G
         game_ = &window;
         return ForwardingRuntime::Run(*this);
     }
-    void SetGame(const frmShip& game) { state_ = &game.State(); }
+    void SetGame(const ship::frmShip& game) { state_ = &game.State(); }
 
     void ClearWindow() override {
         // The first drawing call of a frame: the frame has begun and its
@@ -65,7 +65,7 @@ class FrameProbe final : public platform::ForwardingRuntime, private platform::G
     void Form_Unload(std::int16_t& Cancel) override { game_->Form_Unload(Cancel); }
 
     GameWindow* game_ = nullptr;
-    const GameState* state_ = nullptr;
+    const ship::GameState* state_ = nullptr;
     long long frames_ = 0;
     long long keys_ = 0;
     long long longestPump_ = 0;
@@ -74,9 +74,9 @@ class FrameProbe final : public platform::ForwardingRuntime, private platform::G
 }  // namespace
 
 int main() {
-    const auto sdl = platform::MakeSdlRuntime();
+    const auto sdl = platform::MakeGameRuntime();
     FrameProbe probe(*sdl);
-    frmShip game(probe);
+    ship::frmShip game(probe);
     probe.SetGame(game);
     return probe.Run(game);
 }

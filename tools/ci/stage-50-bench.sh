@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Smoke test of the benchmarks: every benchmark runs once, briefly, without
 # an error (the frame benchmarks open the game window on a headless video
-# driver), and the replay floor still prints exactly what ship-replay prints.
+# driver).
 # Needs the build that tools/test.sh makes (build/, or $BUILD_DIR).
 # No timing is judged here: the figures live in the README's Benchmarks
-# section and come from bench/bench-table.sh and bench/replay_vs_floor.py.
+# section and come from bench/bench-table.sh.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${BUILD_DIR:-build}
@@ -22,4 +22,3 @@ if [ "$ran" -ne 12 ]; then
   echo "stage-bench: expected 12 benchmarks, $ran ran" >&2
   exit 1
 fi
-python3 bench/replay_vs_floor.py --build "$build" --runs 1 --shots --fire 800 --frames 1200

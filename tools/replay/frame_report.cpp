@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstring>
 
-namespace replay {
+namespace ship::replay {
 namespace {
 // Output goes out in blocks of about this many bytes.
 constexpr std::size_t FlushThreshold = 1 << 16;
@@ -111,4 +111,4 @@ void FrameReport::Flush() {
     }
 }
 
-}  // namespace replay
+}  // namespace ship::replay

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted_runtime.h"
+#include "platform/scripted/scripted_runtime.h"
 #include "shell/game_state.h"
 
-namespace replay {
+namespace ship::replay {
 
 // Writes the text of each shown frame: the state line, then optionally one
 // line per shot and the frame's drawing calls. Floats are printed as %.9g of
@@ -35,4 +35,4 @@ class FrameReport {
     std::string buffer_;
 };
 
-}  // namespace replay
+}  // namespace ship::replay

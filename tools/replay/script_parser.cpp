@@ -5,7 +5,7 @@
 #include <limits>
 #include <string_view>
 
-namespace replay {
+namespace ship::replay {
 namespace {
 
 using platform::ScriptCommand;
@@ -182,4 +182,4 @@ ParseResult ParseScript(std::istream& in) {
     return result;
 }
 
-}  // namespace replay
+}  // namespace ship::replay

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted_runtime.h"
+#include "platform/scripted/scripted_runtime.h"
 
-namespace replay {
+namespace ship::replay {
 
 struct Script {
     std::int32_t startTick = platform::ScriptedRuntime::DefaultStartTick;
@@ -30,4 +30,4 @@ struct ParseResult {
 };
 ParseResult ParseScript(std::istream& in);
 
-}  // namespace replay
+}  // namespace ship::replay

@@ -4,7 +4,7 @@
 #include <iostream>
 #include <string_view>
 
-#include "platform/scripted_runtime.h"
+#include "platform/scripted/scripted_runtime.h"
 #include "shell/frm_ship.h"
 #include "tools/replay/frame_report.h"
 #include "tools/replay/script_parser.h"
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     }
 
     std::ios::sync_with_stdio(false);
-    const replay::ParseResult parsed = replay::ParseScript(std::cin);
+    const ship::replay::ParseResult parsed = ship::replay::ParseScript(std::cin);
     if (parsed.error) {
         std::fprintf(stderr, "ship-replay: line %lld: %s\n",
                      static_cast<long long>(parsed.error->line), parsed.error->message.c_str());
@@ -41,8 +41,8 @@ int main(int argc, char** argv) {
     }
 
     platform::ScriptedRuntime runtime(parsed.script.startTick, parsed.script.commands);
-    frmShip window(runtime);
-    replay::FrameReport report(stdout, withShots, withDrawing);
+    ship::frmShip window(runtime);
+    ship::replay::FrameReport report(stdout, withShots, withDrawing);
     runtime.SetRecordDrawing(withDrawing);
     runtime.SetFrameShown([&](const std::vector<platform::DrawCall>& drawing) {
         report.Frame(window.State(), drawing);

@@ -1,4 +1,4 @@
-#include "platform/system_tick.h"
+#include "platform/sdl/system_tick.h"
 
 #include <ctime>
 

@@ -27,9 +27,6 @@ class ForwardingRuntime : public Runtime {
     void PumpEvents() override { inner_.PumpEvents(); }
     std::int32_t GetTickCount() override { return inner_.GetTickCount(); }
 
-  protected:
-    [[nodiscard]] Runtime& Inner() const { return inner_; }
-
   private:
     Runtime& inner_;
 };

@@ -1,4 +1,4 @@
-#include "platform/x11_display_loss.h"
+#include "platform/sdl/x11_display_loss.h"
 
 #include <X11/Xlib.h>
 

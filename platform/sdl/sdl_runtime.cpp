@@ -1,5 +1,6 @@
-#include "platform/sdl_runtime.h"
-
+// The game window on SDL2: a real window on the desktop's display server.
+// It refuses to fall back on its own to a driver with no visible window; the
+// headless drivers are there for tests that name one in SDL_VIDEODRIVER.
 #include <SDL.h>
 
 #include <cstddef>
@@ -10,18 +11,14 @@
 #include <vector>
 
 #include "platform/raster.h"
-#include "platform/sdl_keys.h"
+#include "platform/runtime.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/system_tick.h"
+#include "platform/sdl/x11_display_loss.h"
 #include "platform/ship_icon.h"
-#include "platform/system_tick.h"
-#include "platform/x11_display_loss.h"
 
 namespace platform {
 namespace {
-
-constexpr const char* Caption = "Arrow keys move, CTRL key fires";
-constexpr int StartWidth = 413;   // client area, pixels
-constexpr int StartHeight = 380;  // client area, pixels
-constexpr Colour Background = 0x000000;
 
 // Drivers that open no window anyone can see. Falling back to one of them
 // unasked would leave a game spinning a core with nobody watching.
@@ -95,8 +92,8 @@ class SdlRuntime final : public Runtime {
     GameWindow* handlers_ = nullptr;
     bool videoStarted_ = false;
     bool unloaded_ = false;
-    int width_ = StartWidth;
-    int height_ = StartHeight;
+    int width_ = StartClientWidth;
+    int height_ = StartClientHeight;
     // The frame being drawn lives in the window surface and is shown in one
     // go at the next PumpEvents. A resize replaces the surface.
     SDL_Surface* surface_ = nullptr;
@@ -155,8 +152,9 @@ bool SdlRuntime::Open(std::string& error) {
     }
     // No high-DPI backing store: the client area's pixels are the game's
     // coordinates on any display.
-    window_ = SDL_CreateWindow(Caption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                               StartWidth, StartHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow(GameCaption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                               StartClientWidth, StartClientHeight,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {
         error = SDL_GetError();
         return false;
@@ -292,7 +290,7 @@ void SdlRuntime::Unload() {
 
 }  // namespace
 
-std::unique_ptr<Runtime> MakeSdlRuntime() {
+std::unique_ptr<Runtime> MakeGameRuntime() {
     return std::make_unique<SdlRuntime>();
 }
 

@@ -37,8 +37,6 @@ struct DrawCall {
 class ScriptedRuntime final : public Runtime {
   public:
     static constexpr std::int32_t DefaultStartTick = 1000000;  // ms
-    static constexpr std::int32_t DefaultWidth = 413;          // pixels
-    static constexpr std::int32_t DefaultHeight = 380;         // pixels
 
     // Called where a real window would show a finished frame: at the first
     // PumpEvents after the frame was drawn. Gets the frame's drawing calls
@@ -51,7 +49,7 @@ class ScriptedRuntime final : public Runtime {
     void SetRecordDrawing(bool record) { recordDrawing_ = record; }
 
     int Run(GameWindow& window) override;
-    void ShowGameWindow() override { shown_ = true; }
+    void ShowGameWindow() override {}
     void ClearWindow() override;
     void DrawLine(float x1, float y1, float x2, float y2, Colour colour) override;
     void DrawCircle(float x, float y, float radius, Colour colour) override;
@@ -63,8 +61,6 @@ class ScriptedRuntime final : public Runtime {
     void PumpEvents() override;
     std::int32_t GetTickCount() override { return clock_; }
 
-    [[nodiscard]] bool Shown() const { return shown_; }
-    [[nodiscard]] std::int64_t FramesDrawn() const { return framesDrawn_; }
     [[nodiscard]] std::int32_t Clock() const { return clock_; }
     // The drawing calls of the frame drawn last (recorded ones only).
     [[nodiscard]] const std::vector<DrawCall>& Drawing() const { return drawing_; }
@@ -76,14 +72,12 @@ class ScriptedRuntime final : public Runtime {
     std::vector<ScriptCommand> commands_;
     std::size_t next_ = 0;
     std::int32_t clock_;
-    std::int32_t width_ = DefaultWidth;
-    std::int32_t height_ = DefaultHeight;
+    std::int32_t width_ = StartClientWidth;
+    std::int32_t height_ = StartClientHeight;
     GameWindow* window_ = nullptr;
-    bool shown_ = false;
     bool closed_ = false;
     bool framePending_ = false;
     bool recordDrawing_ = false;
-    std::int64_t framesDrawn_ = 0;
     std::vector<DrawCall> drawing_;
     FrameShown onFrameShown_;
 };

@@ -1,4 +1,4 @@
-#include "platform/scripted_runtime.h"
+#include "platform/scripted/scripted_runtime.h"
 
 #include <utility>
 
@@ -19,7 +19,6 @@ int ScriptedRuntime::Run(GameWindow& window) {
 void ScriptedRuntime::ClearWindow() {
     ShowFrame();
     framePending_ = true;
-    ++framesDrawn_;
     drawing_.clear();
     if (recordDrawing_) {
         drawing_.push_back({DrawCall::Kind::Clear, 0, 0, 0, 0, 0});

@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/forwarding_runtime.h"
-#include "platform/sdl_runtime.h"
+#include "platform/runtime.h"
 #include "shell/frm_ship.h"
+#include "tests/support/forwarding_runtime.h"
+
+namespace ship {
 
 namespace {
 
@@ -87,7 +89,7 @@ class FirstFrameProbe final : public platform::ForwardingRuntime {
 
 TEST(SdlBackend, FirstFrameShowsTheShipOnABlackField) {
     ASSERT_EQ(setenv("SDL_VIDEODRIVER", "offscreen", 1), 0);
-    const auto sdl = platform::MakeSdlRuntime();
+    const auto sdl = platform::MakeGameRuntime();
     FirstFrameProbe probe(*sdl);
     frmShip window(probe);
     EXPECT_EQ(probe.Run(window), 0);
@@ -104,3 +106,5 @@ TEST(SdlBackend, FirstFrameShowsTheShipOnABlackField) {
 }
 
 }  // namespace
+
+}  // namespace ship
