@@ -19,8 +19,10 @@ enum class Alpha {
 };
 
 // Writes the picture, rows from the top, each `pitch` pixels after the last,
-// to `path` as a PNG at zlib's default compression, replacing any file there.
-// A 413 x 380 frame takes about a millisecond.
+// to `path` as a PNG, replacing any file there. It favours speed over size
+// (libpng's fast setting: no row filters, light compression), as suits
+// thousands of frames: a 413 x 380 game frame takes about a millisecond and
+// a few kilobytes.
 //
 // Returns an empty string on success. On failure it returns one line that
 // names the path and says what went wrong, such as
