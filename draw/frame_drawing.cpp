@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "sim/trig.h"
+
 namespace ship {
 
 namespace {
@@ -39,8 +41,8 @@ struct Corner {
 };
 
 Corner CornerAt(double angle, const GameState& state) {
-    return {CornerCoordinate(std::sin(angle) * ShipRadius + static_cast<double>(state.ShipX)),
-            CornerCoordinate(static_cast<double>(state.ShipY) - std::cos(angle) * ShipRadius)};
+    return {CornerCoordinate(Sin(angle) * ShipRadius + static_cast<double>(state.ShipX)),
+            CornerCoordinate(static_cast<double>(state.ShipY) - Cos(angle) * ShipRadius)};
 }
 }  // namespace
 

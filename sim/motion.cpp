@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "sim/trig.h"
+
 namespace ship {
 
 namespace {
@@ -15,24 +17,24 @@ void ComposeCourse(float speed, float course, float heading, double gain, float&
     const double c = course;
     const double h = heading;
     // The components are stored values: rounded to float before their next use.
-    const auto vx = static_cast<float>(s * std::sin(c) + std::sin(h) * gain);
-    const auto vy = static_cast<float>(s * std::cos(c) + std::cos(h) * gain);
+    const auto vx = static_cast<float>(s * Sin(c) + Sin(h) * gain);
+    const auto vy = static_cast<float>(s * Cos(c) + Cos(h) * gain);
     const double dvx = vx;
     const double dvy = vy;
     newSpeed = static_cast<float>(std::sqrt(dvx * dvx + dvy * dvy));
     if (vy > 0) {
-        newCourse = static_cast<float>(std::atan(dvx / dvy));
+        newCourse = static_cast<float>(Atan(dvx / dvy));
     }
     if (vy < 0) {
-        newCourse = static_cast<float>(std::atan(dvx / dvy) + PiApprox);
+        newCourse = static_cast<float>(Atan(dvx / dvy) + PiApprox);
     }
 }
 
 void AdvancePosition(float& x, float& y, float speed, float course) {
     const double s = speed;
     const double c = course;
-    x = static_cast<float>(s * std::sin(c) + static_cast<double>(x));
-    y = static_cast<float>(static_cast<double>(y) - s * std::cos(c));
+    x = static_cast<float>(s * Sin(c) + static_cast<double>(x));
+    y = static_cast<float>(static_cast<double>(y) - s * Cos(c));
 }
 
 void WrapToWindow(float& x, float& y, float clientWidth, float clientHeight) {

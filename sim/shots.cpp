@@ -1,10 +1,10 @@
 #include "sim/shots.h"
 
-#include <cmath>
 #include <cstddef>
 
 #include "platform/tick.h"
 #include "sim/motion.h"
+#include "sim/trig.h"
 
 namespace ship {
 
@@ -27,7 +27,7 @@ void Fire(GameState& state, platform::Runtime& runtime) {
 ShotStep StepOf(const Shot& shot) {
     const double s = shot.Speed;
     const double c = shot.Course;
-    return {s * std::sin(c), -(s * std::cos(c))};
+    return {s * Sin(c), -(s * Cos(c))};
 }
 
 // Gives a step to every shot that has none yet: the one fired this frame, or
