@@ -1,8 +1,8 @@
-"""Checks the game's icons: the bitmaps the build draws, the scalable icon
-drawn by hand from the same figures, and the generator's handling of bad
-arguments.
+"""Checks the game's icons: the bitmaps and the scalable icon the build writes
+from the one figure in platform/ship_icon.h must show the same picture, and
+the icon tool must refuse bad arguments.
 
-usage: icon_test.py GENERATOR ICON_DIR SVG SIZE...
+usage: icon_test.py ICON_TOOL ICON_DIR APP_ID SIZE...
 """
 import os
 import shutil
@@ -11,57 +11,43 @@ import sys
 import tempfile
 import unittest
 
-from png_pixels import read_png
+import png
 
-GENERATOR, ICON_DIR, SVG = sys.argv[1:4]
+TOOL, ICON_DIR, APP_ID = sys.argv[1:4]
 SIZES = [int(s) for s in sys.argv[4:]]
-APP_ID = os.path.basename(SVG)[: -len(".svg")]
-
-BLACK = (0, 0, 0, 255)
-RED = (255, 0, 0, 255)
-WHITE = (255, 255, 255, 255)
-
-# The triangle's corners as fractions of the icon's side: nose up, corners on
-# a circle of 0.4 around (0.5, 0.6).
-NOSE = (0.5, 0.2)
-LEFT = (0.5 - 0.34641, 0.8)
-RIGHT = (0.5 + 0.34641, 0.8)
+SVG = os.path.join(ICON_DIR, f"{APP_ID}.svg")
 
 
-def pixel(rows, size, fx, fy):
-    return rows[int(fy * size)][int(fx * size)]
+def read_rgba(path):
+    """The picture as rows of (r, g, b, a) tuples, whatever the PNG's layout."""
+    with open(path, "rb") as file:
+        width, height, rows, _ = png.Reader(file=file).asRGBA8()
+        return width, height, [[tuple(row[i : i + 4]) for i in range(0, len(row), 4)] for row in rows]
 
 
-def between(a, b, t):
-    return (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t)
+def render_svg(size, tmp):
+    converter = shutil.which("rsvg-convert")
+    if converter is None:
+        raise unittest.SkipTest("rsvg-convert (librsvg2-bin) is needed") from None
+    out = os.path.join(tmp, f"svg-{size}.png")
+    subprocess.run([converter, "-w", str(size), "-h", str(size), SVG, "-o", out], check=True)
+    return read_rgba(out)[2]
 
 
-class BitmapIcons(unittest.TestCase):
-    def load(self, size):
+class Icons(unittest.TestCase):
+    def bitmap(self, size):
         path = os.path.join(ICON_DIR, f"{size}x{size}", f"{APP_ID}.png")
-        width, height, rows = read_png(path)
+        width, height, rows = read_rgba(path)
         self.assertEqual((width, height), (size, size), path)
         return rows
 
-    def test_red_sides_and_white_base_on_opaque_black(self):
+    def test_bitmaps_are_opaque_and_mirror_symmetric(self):
         for size in SIZES:
             with self.subTest(size=size):
-                rows = self.load(size)
+                rows = self.bitmap(size)
                 self.assertTrue(all(p[3] == 255 for row in rows for p in row), "not opaque")
-                for corner in [(0, 0), (0.99, 0), (0, 0.99), (0.99, 0.99), (0.5, 0.55)]:
-                    self.assertEqual(pixel(rows, size, *corner), BLACK, corner)
-                self.assertEqual(pixel(rows, size, *between(LEFT, NOSE, 0.5)), RED)
-                self.assertEqual(pixel(rows, size, *between(NOSE, RIGHT, 0.5)), RED)
-                self.assertEqual(pixel(rows, size, *between(LEFT, RIGHT, 0.5)), WHITE)
-                # Only the colours of the ship and their blends with black.
-                for row in rows:
-                    for r, g, b, _ in row:
-                        self.assertTrue(g == b and g <= r, (r, g, b))
-
-    def test_mirror_symmetric_about_the_nose(self):
-        for size in SIZES:
-            with self.subTest(size=size):
-                rows = self.load(size)
+                # The nose points straight up, so the picture is its own mirror
+                # image but for the smoothing of the edges.
                 worst = max(
                     abs(a - b)
                     for row in rows
@@ -70,61 +56,86 @@ class BitmapIcons(unittest.TestCase):
                 )
                 self.assertLessEqual(worst, 16)
 
-    @unittest.skipUnless(64 in SIZES, "no 64x64 bitmap built")
-    def test_scalable_icon_matches_the_bitmaps(self):
-        converter = shutil.which("rsvg-convert")
-        self.assertIsNotNone(converter, "rsvg-convert (librsvg2-bin) is needed")
+    def test_scalable_icon_draws_the_same_picture(self):
+        # rsvg-convert and the bitmaps smooth the edges a little differently;
+        # a shift, a change of shape or of colour shows up as full-strength
+        # differences along the sides.
         with tempfile.TemporaryDirectory() as tmp:
-            rendered = os.path.join(tmp, "svg.png")
-            subprocess.run([converter, "-w", "64", "-h", "64", SVG, "-o", rendered], check=True)
-            _, _, svg = read_png(rendered)
-        bitmap = self.load(64)
-
-        def worst(pixels):
-            return max(abs(a - b) for y, x in pixels for a, b in zip(svg[y][x], bitmap[y][x]))
-
-        # Edges are smoothed a little differently; a shift or a change of
-        # shape shows up as full-strength differences along the sides.
-        everywhere = [(y, x) for y in range(64) for x in range(64)]
-        self.assertLessEqual(worst(everywhere), 96)
-        # Where the bitmap is fully covered, the colours agree.
-        solid = [(y, x) for y, x in everywhere if bitmap[y][x] in (RED, WHITE)]
-        self.assertGreater(len(solid), 64 * 3)
-        self.assertLessEqual(worst(solid), 12)
-
-
-class Generator(unittest.TestCase):
-    def run_generator(self, *args):
-        return subprocess.run([GENERATOR, *args], capture_output=True, text=True, timeout=30)
-
-    def test_rejects_bad_sizes_with_one_line(self):
-        with tempfile.TemporaryDirectory() as tmp:
-            out = os.path.join(tmp, "icon.png")
-            for size in ["0", "15", "1025", "-64", "64x", "", "big"]:
+            for size in SIZES:
                 with self.subTest(size=size):
-                    result = self.run_generator(size, out)
-                    self.assertEqual(result.returncode, 2)
-                    self.assertEqual(
-                        result.stderr,
-                        "ship-icon-png: size must be a whole number of pixels "
-                        f"from 16 to 1024, not {size}\n",
-                    )
-                    self.assertFalse(os.path.exists(out))
+                    svg = render_svg(size, tmp)
+                    bitmap = self.bitmap(size)
+                    everywhere = [(y, x) for y in range(size) for x in range(size)]
 
-    def test_rejects_wrong_argument_count_and_unwritable_file(self):
-        self.assertEqual(self.run_generator("64").returncode, 2)
-        result = self.run_generator("64", "/nonexistent/dir/icon.png")
-        self.assertEqual(result.returncode, 2)
-        self.assertEqual(result.stderr, "ship-icon-png: cannot write /nonexistent/dir/icon.png\n")
+                    def worst(pixels):
+                        return max(
+                            abs(a - b) for y, x in pixels for a, b in zip(svg[y][x], bitmap[y][x])
+                        )
 
-    def test_large_icon_spans_several_stored_blocks(self):
-        # 1024 x 1024 RGBA is 4 MiB of image data: many 64 KiB stored blocks.
+                    self.assertLessEqual(worst(everywhere), 96)
+                    # Where either picture is one solid colour of the ship (all
+                    # 0 or 255, not black), the other has that colour too.
+                    solid = [
+                        (y, x)
+                        for y, x in everywhere
+                        if all(c in (0, 255) for c in bitmap[y][x]) and bitmap[y][x][:3] != (0, 0, 0)
+                    ]
+                    self.assertGreater(len(solid), size * 2, "hardly anything drawn")
+                    self.assertLessEqual(worst(solid), 12)
+                    colours = {bitmap[y][x] for y, x in solid}
+                    self.assertGreaterEqual(len(colours), 2, "the sides and base are one colour")
+
+    def test_the_tool_writes_the_same_files_again(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            svg = os.path.join(tmp, "icon.svg")
+            bitmap = os.path.join(tmp, "icon.png")
+            subprocess.run([TOOL, "--svg", svg], check=True)
+            subprocess.run([TOOL, str(SIZES[0]), bitmap], check=True)
+            with open(svg, "rb") as again, open(SVG, "rb") as built:
+                self.assertEqual(again.read(), built.read())
+            self.assertEqual(read_rgba(bitmap)[2], self.bitmap(SIZES[0]))
+
+
+class BadArguments(unittest.TestCase):
+    USAGE = "usage: ship-icon SIZE FILE.png | ship-icon --svg FILE.svg"
+
+    def run_tool(self, *args):
+        return subprocess.run([TOOL, *args], capture_output=True, text=True, timeout=30)
+
+    def assert_refused(self, args, message, leaves=None):
+        result = self.run_tool(*args)
+        self.assertEqual(result.returncode, 2, args)
+        self.assertEqual(result.stderr, f"ship-icon: {message}\n")
+        self.assertEqual(result.stdout, "")
+        if leaves is not None:
+            self.assertFalse(os.path.exists(leaves), leaves)
+
+    def test_sizes_out_of_range_or_not_numbers(self):
         with tempfile.TemporaryDirectory() as tmp:
             out = os.path.join(tmp, "icon.png")
-            self.assertEqual(self.run_generator("1024", out).returncode, 0)
-            width, height, rows = read_png(out)
-            self.assertEqual((width, height), (1024, 1024))
-            self.assertEqual(pixel(rows, 1024, *between(LEFT, RIGHT, 0.5)), WHITE)
+            for size in ["0", "15", "1025", "-64", "64x", " 64", "", "big"]:
+                with self.subTest(size=size):
+                    self.assert_refused(
+                        [size, out],
+                        f"size must be a whole number of pixels from 16 to 1024, not {size}",
+                        leaves=out,
+                    )
+
+    def test_wrong_arguments(self):
+        for args in [[], ["64"], ["--svg"], ["64", "a.png", "b.png"]]:
+            with self.subTest(args=args):
+                self.assert_refused(args, self.USAGE)
+        self.assert_refused(["--png", "a.png"], f"unknown option --png; {self.USAGE}")
+
+    def test_unwritable_files(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            missing = os.path.join(tmp, "no", "such", "dir")
+            for args in [["64", f"{missing}/icon.png"], ["--svg", f"{missing}/icon.svg"]]:
+                with self.subTest(args=args):
+                    self.assert_refused(
+                        args, f"cannot write {args[1]}: No such file or directory", leaves=args[1]
+                    )
+            self.assert_refused(["--svg", tmp], f"cannot write {tmp}: Is a directory")
 
 
 if __name__ == "__main__":

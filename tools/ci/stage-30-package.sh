@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Packaging: `cmake --install` lays out a valid tree, `cpack -G DEB` packs it
-# with the right dependencies, and the game installed from the .deb opens its
-# window (with the ship as its icon) on a display of its own and closes cleanly.
-# Needs the build directory that tools/test.sh builds (build/, or $BUILD_DIR).
+# Packaging: a plain `cmake --install` into a home directory lays out a tree
+# whose programs and desktop entry work from there; `cpack -G DEB` packs the
+# Debian layout (programs in /usr/games) with the right dependencies, and
+# lintian finds nothing wrong with it; the game installed from the .deb opens
+# its window (with the ship as its icon) on a display of its own and closes
+# cleanly. Needs the build directory that tools/test.sh builds (build/, or
+# $BUILD_DIR).
 #
 # On CI (CI=true, as root, on a throwaway machine) the .deb is installed for
 # real with dpkg -i and removed again; elsewhere it is unpacked into a scratch
@@ -10,19 +13,37 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(cd "${BUILD_DIR:-build}" && pwd)
+# Debian's own python3: the png module (python3-png) is installed for it, not
+# for another python3 that may come first on PATH.
+python=/usr/bin/python3
 
 app_id=org.example.ship
 caption='Arrow keys move, CTRL key fires'
 icon_sizes=(48 64 128)
-expected_files=(
-  usr/bin/ship
-  usr/share/applications/$app_id.desktop
-  usr/share/metainfo/$app_id.metainfo.xml
-  usr/share/icons/hicolor/scalable/apps/$app_id.svg
-  usr/share/doc/ship/copyright
+# The installed programs, each with its manual page in section 6.
+programs=(ship ship-replay)
+# Debian's default PATH for a user's session, with /usr/games on it.
+debian_path=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games
+
+# What every installation holds under its share/, and what each layout adds.
+shared_files=(
+  share/applications/$app_id.desktop
+  share/metainfo/$app_id.metainfo.xml
+  share/icons/hicolor/scalable/apps/$app_id.svg
+  share/doc/ship/copyright
 )
 for size in "${icon_sizes[@]}"; do
-  expected_files+=("usr/share/icons/hicolor/${size}x$size/apps/$app_id.png")
+  shared_files+=("share/icons/hicolor/${size}x$size/apps/$app_id.png")
+done
+for program in "${programs[@]}"; do
+  shared_files+=("share/man/man6/$program.6.gz")
+done
+home_files=("${shared_files[@]}")
+deb_files=(usr/share/doc/ship/changelog.gz)
+for f in "${shared_files[@]}"; do deb_files+=("usr/$f"); done
+for program in "${programs[@]}"; do
+  home_files+=("bin/$program")
+  deb_files+=("usr/games/$program")
 done
 
 scratch=$(mktemp -d)
@@ -42,35 +63,50 @@ fail() {
   exit 1
 }
 
-# The tree under ROOT (a root directory: ROOT/usr/...) holds a complete,
-# valid installation: files, desktop entry, metainfo, icons.
-check_tree() {
-  local root=$1 f
-  for f in "${expected_files[@]}"; do
-    [ -f "$root/$f" ] || fail "missing in $root: $f"
-  done
-  [ -x "$root/usr/bin/ship" ] || fail "$root/usr/bin/ship is not executable"
-  local desktop=$root/usr/share/applications/$app_id.desktop
+# The installation under PREFIX (a prefix such as ~/.local, or ROOT/usr) has
+# every file it should, a valid desktop entry and manual pages that read.
+# PROGRAMS_DIR is where its programs are; PATH_LIST is the PATH a desktop
+# session there has, on which the desktop entry's command must find the game.
+check_install() {
+  local prefix=$1 programs_dir=$2 path_list=$3 program
+  local desktop=$prefix/share/applications/$app_id.desktop
   desktop-file-validate "$desktop" || fail "desktop entry does not validate"
-  grep -qx 'Exec=ship' "$desktop" || fail "desktop entry does not start ship"
   grep -qx "Icon=$app_id" "$desktop" || fail "desktop entry's icon is not $app_id"
   grep -qx 'Categories=Game;ArcadeGame;' "$desktop" || fail "desktop entry's categories"
-  # --strict: warnings fail too, among them a launchable that names no
-  # installed desktop entry.
-  appstreamcli validate --no-net --strict "$root/usr/share/metainfo/$app_id.metainfo.xml" >/dev/null ||
-    fail "metainfo does not validate"
-  appstreamcli validate-tree --no-net --strict "$root" >/dev/null ||
-    fail "installed tree does not validate"
-  file -b "$root/usr/bin/ship" | grep -q '^ELF' || fail "usr/bin/ship is not an executable"
+  local command
+  command=$(sed -n 's/^Exec=//p' "$desktop")
+  [ "$(PATH=$path_list command -v "$command")" = "$programs_dir/ship" ] ||
+    fail "the desktop entry's command '$command' does not find $programs_dir/ship on PATH=$path_list"
+  for program in "${programs[@]}"; do
+    [ -x "$programs_dir/$program" ] || fail "$programs_dir/$program is not executable"
+    file -b "$programs_dir/$program" | grep -q '^ELF' || fail "$programs_dir/$program is not a program"
+    MANWIDTH=80 man -l "$prefix/share/man/man6/$program.6.gz" | grep -q "^NAME" ||
+      fail "the manual page of $program does not read"
+  done
   for size in "${icon_sizes[@]}"; do
-    file -b "$root/usr/share/icons/hicolor/${size}x$size/apps/$app_id.png" |
+    file -b "$prefix/share/icons/hicolor/${size}x$size/apps/$app_id.png" |
       grep -q "^PNG image data, $size x $size," || fail "the ${size}x$size icon is not a $size x $size PNG"
   done
+  # The installed replay tool plays a session.
+  printf 'wait 25\ndown 17\nwait 25\n' | "$programs_dir/ship-replay" --shots >"$scratch/replay.out" ||
+    fail "the installed ship-replay failed"
+  grep -q '^shot 0 ' "$scratch/replay.out" || fail "the installed ship-replay printed no shot"
 }
 
-echo "== cmake --install"
-cmake --install "$build" --prefix "$scratch/prefix/usr" >/dev/null
-check_tree "$scratch/prefix"
+# Exactly the files listed: nothing missing, nothing a dependency's install
+# rules might add. LIST_NAME names one of the arrays above.
+check_file_list() {
+  local what=$1 list_name=$2
+  local -n wanted=$list_name
+  diff <(printf '%s\n' "${wanted[@]}" | sort) - ||
+    fail "$what holds other files than expected (diff above: < missing, > extra)"
+}
+
+echo "== cmake --install into a home directory's ~/.local"
+home=$scratch/home
+cmake --install "$build" --prefix "$home/.local" >/dev/null
+(cd "$home/.local" && find . -type f -printf '%P\n' | sort) | check_file_list "$home/.local" home_files
+check_install "$home/.local" "$home/.local/bin" "$home/.local/bin:/usr/bin:/bin"
 
 echo "== cpack -G DEB"
 rm -f "$build"/ship_*.deb
@@ -82,21 +118,32 @@ deb=${debs[0]}
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ "$(dpkg-deb -f "$deb" Package)" = ship ] || fail "package name is not ship"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version is not $version"
+changelog_version=$(dpkg-parsechangelog -l packaging/debian/changelog -S Version)
+[ "$changelog_version" = "$version" ] ||
+  fail "packaging/debian/changelog's latest entry is $changelog_version, the package is $version"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 grep -Eq '(^|, )libsdl2-2\.0-0( |,|$)' <<<"$depends" || fail "the package does not depend on libsdl2-2.0-0"
-# Exactly our files, nothing a dependency's install rules might add.
-diff <(printf '%s\n' "${expected_files[@]}" | sort) \
-  <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {sub(/^\.\//, "", $6); print $6}' | sort) ||
-  fail "the package holds other files than expected (diff above)"
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {sub(/^\.\//, "", $6); print $6}' | sort |
+  check_file_list "the package" deb_files
+
+echo "== lintian"
+# Errors and warnings fail; the package carries no overrides.
+lintian --allow-root --fail-on error,warning "$deb" || fail "lintian found problems (above)"
 
 echo "== dpkg-deb -x"
 dpkg-deb -x "$deb" "$scratch/root"
-check_tree "$scratch/root"
+root=$scratch/root
+check_install "$root/usr" "$root/usr/games" "${debian_path//\/usr/$root/usr}"
+# --strict: warnings fail too, among them a launchable that names no
+# installed desktop entry.
+appstreamcli validate --no-net --strict "$root/usr/share/metainfo/$app_id.metainfo.xml" >/dev/null ||
+  fail "metainfo does not validate"
+appstreamcli validate-tree --no-net --strict "$root" >/dev/null || fail "installed tree does not validate"
 # The metainfo's newest release is the package's version.
-release=$(python3 -c 'import sys, xml.etree.ElementTree as t
+release=$("$python" -c 'import sys, xml.etree.ElementTree as t
 print(t.parse(sys.argv[1]).find("releases/release").get("version"))' \
-  "$scratch/root/usr/share/metainfo/$app_id.metainfo.xml")
+  "$root/usr/share/metainfo/$app_id.metainfo.xml")
 [ "$release" = "$version" ] || fail "metainfo's latest release is $release, the package is $version"
 # Every dependency is a real package, present here.
 for dep in $(tr ',' '\n' <<<"$depends" | sed -e 's/(.*)//' -e 's/|.*//'); do
@@ -108,14 +155,14 @@ if [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ] && ! dpkg-query -W ship >/dev/nu
   echo "== dpkg -i (CI)"
   installed_for_real=yes
   dpkg -i "$deb" >/dev/null
-  for f in "${expected_files[@]}"; do
+  for f in "${deb_files[@]}"; do
     dpkg -S "/$f" >/dev/null || fail "dpkg does not list /$f as installed"
   done
   root=
-else
-  root=$scratch/root
+  check_install /usr /usr/games "$debian_path"
 fi
-game=$root/usr/bin/ship
+# The game as the desktop entry starts it: its command, found on the session's PATH.
+game=$(PATH=${debian_path//\/usr/$root/usr} command -v ship)
 
 echo "== the installed game without a display"
 set +e
@@ -146,17 +193,21 @@ echo "window $window: $(xdotool getwindowname "$window")"
 
 # The window's icon is the 64x64 ship, pixel for pixel the installed bitmap.
 xprop -id "$window" -notype -f _NET_WM_ICON 32c ' $0+' _NET_WM_ICON >"$scratch/icon.txt"
-if ! python3 - "$scratch/icon.txt" "$root/usr/share/icons/hicolor/64x64/apps/$app_id.png" <<'PY'; then
+if ! "$python" - "$scratch/icon.txt" "$root/usr/share/icons/hicolor/64x64/apps/$app_id.png" <<'PY'; then
 import sys
-sys.path.insert(0, "packaging/tests")
-from png_pixels import read_png
+import png
 text = open(sys.argv[1]).read().split(None, 1)
 values = [int(v) for v in text[1].split(",")] if len(text) == 2 and "," in text[1] else []
 if values[:2] != [64, 64]:
     sys.exit(f"the window's icon is not 64x64: {' '.join(text)[:80]}")
-width, height, rows = read_png(sys.argv[2])
-expected = [(a << 24) | (r << 16) | (g << 8) | b for row in rows for r, g, b, a in row]
-if values[2 : 2 + 64 * 64] != expected:
+with open(sys.argv[2], "rb") as file:
+    width, height, rows, _ = png.Reader(file=file).asRGBA8()
+    expected = [
+        (row[i + 3] << 24) | (row[i] << 16) | (row[i + 1] << 8) | row[i + 2]
+        for row in rows
+        for i in range(0, len(row), 4)
+    ]
+if (width, height) != (64, 64) or values[2 : 2 + 64 * 64] != expected:
     sys.exit("the window's icon differs from the installed 64x64 icon")
 PY
   fail "window icon check failed"
