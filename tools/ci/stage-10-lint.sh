@@ -1,57 +1,96 @@
 #!/usr/bin/env bash
-# Lint: every C++ file of ours must be clang-format clean, and clang-tidy
-# (checks in .clang-tidy) must find nothing in the files the build compiles.
+# Lint: every C++ file of ours must be clang-format clean and keep to the
+# layering rules below, and clang-tidy (checks in .clang-tidy) must find
+# nothing in the files the build compiles. Needs no version control: it runs
+# the same in a clone and in an unpacked source tarball.
 # Needs the build directory that tools/test.sh configures (build/, or $BUILD_DIR).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${BUILD_DIR:-build}
 jobs=${LINT_JOBS:-2}
 
-# Tracked files and new ones not ignored, so work not yet committed is checked too.
-mapfile -t sources < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' |
-  while read -r f; do [ -e "$f" ] && echo "$f"; done)
-[ ${#sources[@]} -gt 0 ] || { echo "lint: no C++ files found" >&2; exit 1; }
+fail() {
+  echo "lint: $*" >&2
+  exit 1
+}
+
+# The project's C++ files: everything under the source tree but build
+# directories (build*/, wherever they are) and hidden ones such as .git.
+mapfile -t sources < <(find . \( -type d \( -name 'build*' -o -name '.?*' -o -name node_modules \) -prune \) \
+  -o -type f \( -name '*.cpp' -o -name '*.h' \) -printf '%P\n' | LC_ALL=C sort)
+[ ${#sources[@]} -gt 0 ] || fail "no C++ files found"
 
 echo "clang-format: ${#sources[@]} files"
 clang-format --dry-run -Werror "${sources[@]}"
 
-[ -f "$build/compile_commands.json" ] || {
-  echo "lint: $build/compile_commands.json is missing: configure the build first" >&2
-  exit 1
+# Layering. The game's rules (sim/) and its drawing (draw/) see the shell only
+# through the state record, and the platform only through the seam; each
+# system's headers appear only in its own backend's folder.
+echo "layering: ${#sources[@]} files"
+includes() {  # FILE...: "file:line:header" for every #include in them
+  grep -HnoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^>"]+[>"]' "$@" /dev/null |
+    sed -E 's/^([^:]+:[0-9]+):[^<"]*[<"]([^>"]+)[>"]$/\1:\2/' || true
 }
-# The translation units the build compiles from this checkout, not generated ones.
+while IFS=: read -r file line header; do
+  case $file in
+    sim/* | draw/*)
+      case $header in
+        shell/game_state.h | platform/runtime.h | platform/tick.h) ;;
+        shell/*) fail "$file:$line includes $header: sim/ and draw/ see shell/ only through shell/game_state.h" ;;
+        platform/*) fail "$file:$line includes $header: sim/ and draw/ see platform/ only through platform/runtime.h and platform/tick.h" ;;
+      esac
+      ;;
+  esac
+  case $header in
+    SDL*) [[ $file == platform/sdl/* ]] || fail "$file:$line includes <$header>: SDL belongs in platform/sdl/ only" ;;
+    [Ww]indows.h) [[ $file == platform/win32/* ]] || fail "$file:$line includes <$header>: Win32 belongs in platform/win32/ only" ;;
+    emscripten*) [[ $file == platform/web/* ]] || fail "$file:$line includes <$header>: Emscripten belongs in platform/web/ only" ;;
+  esac
+done < <(includes "${sources[@]}")
+
+[ -f "$build/compile_commands.json" ] || fail "$build/compile_commands.json is missing: configure the build first"
+# The translation units the build compiles from this source tree, not
+# generated ones, as run-clang-tidy's file patterns: first the program's own
+# code, then the tests and benchmarks.
 mapfile -t units < <(python3 - "$build/compile_commands.json" "$PWD" <<'PY'
-import json, os, sys
+import json, os, re, sys
 root = os.path.realpath(sys.argv[2])
 build = os.path.realpath(os.path.dirname(sys.argv[1]))
-seen = set()
+units = set()
 for entry in json.load(open(sys.argv[1])):
     path = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
-    if path.startswith(root + os.sep) and not path.startswith(build + os.sep) and path not in seen:
-        seen.add(path)
-        print(os.path.relpath(path, root))
+    if path.startswith(root + os.sep) and not path.startswith(build + os.sep):
+        units.add(os.path.relpath(path, root))
+for unit in sorted(units):
+    kind = "checks" if unit.split(os.sep)[0] in ("tests", "bench") else "program"
+    print(kind, "^" + re.escape(os.path.join(root, unit)) + "$")
 PY
 )
-[ ${#units[@]} -gt 0 ] || { echo "lint: no project files in $build/compile_commands.json" >&2; exit 1; }
+[ ${#units[@]} -gt 0 ] || fail "no project files in $build/compile_commands.json"
+program=() checks=()
+for unit in "${units[@]}"; do
+  if [ "${unit%% *}" = program ]; then program+=("${unit#* }"); else checks+=("${unit#* }"); fi
+done
 
-echo "clang-tidy: ${#units[@]} files, $jobs at a time"
+runner=$(command -v run-clang-tidy || command -v run-clang-tidy-14) ||
+  fail "run-clang-tidy is missing: install clang-tidy"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-# -quiet keeps the output to findings; any finding is an error (.clang-tidy).
+# run-clang-tidy FILE_PATTERN... [-checks=...]: -quiet keeps clang-tidy's own
+# output to findings, and any finding is an error (.clang-tidy), so the runner
+# fails. It prints the command for every file it checks; only findings are
+# shown. The build's link-time optimisation flags are GCC's: clang only notes
+# them.
+tidy() {
+  "$runner" -p "$build" -quiet -j "$jobs" -extra-arg=-Wno-ignored-optimization-argument "$@" \
+    >"$log" 2>&1 && return 0
+  grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^([^ ]*/)?clang-tidy(-[0-9]+)? ' "$log" >&2 || true
+  fail "clang-tidy found problems (above)"
+}
+echo "clang-tidy: ${#program[@]} program files, ${#checks[@]} test and benchmark files, $jobs at a time"
+[ ${#program[@]} -eq 0 ] || tidy "${program[@]}"
 # The path-sensitive analyzer is kept to the program's own code: on the test
 # and benchmark sources, built on heavy macro frameworks, it takes most of the
 # time and finds little.
-# The build's link-time optimisation flags are GCC's; clang only notes them.
-tidy_one='
-  gcc_only=--extra-arg=-Wno-ignored-optimization-argument
-  case $1 in
-    tests/* | bench/*) exec clang-tidy -quiet -p "$0" $gcc_only --checks=-clang-analyzer-* "$1" ;;
-    *) exec clang-tidy -quiet -p "$0" $gcc_only "$1" ;;
-  esac'
-if ! printf '%s\0' "${units[@]}" |
-  xargs -0 -n1 -P"$jobs" bash -c "$tidy_one" "$build" >"$log" 2>&1; then
-  grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' "$log" >&2 || true
-  echo "lint: clang-tidy found problems (above)" >&2
-  exit 1
-fi
+[ ${#checks[@]} -eq 0 ] || tidy -checks=-clang-analyzer-\* "${checks[@]}"
 echo "lint: clean"
