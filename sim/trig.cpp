@@ -25,8 +25,9 @@ struct Triple {
 
 // The constants below are the nearest doubles to the true values, the parts
 // of each taken one after the other (tests/trig_test.py --tables prints them
-// and checks them). TwoOverPiWords: the bits of 2/pi after the binary point,
-// 32 at a time. The coefficients are those of the Taylor series.
+// and checks them). TwoOverPiWords and HalfPiFractionWords: the bits of 2/pi
+// and of pi/2 after the binary point, 32 at a time. The coefficients are those of the Taylor
+// series.
 constexpr std::array<std::uint32_t, 48> TwoOverPiWords = {
     0xA2F9836E, 0x4E441529, 0xFC2757D1, 0xF534DDC0, 0xDB629599, 0x3C439041, 0xFE5163AB, 0xDEBBC561,
     0xB7246E3A, 0x424DD2E0, 0x06492EEA, 0x09D1921C, 0xFE1DEB1C, 0xB129A73E, 0xE88235F5, 0x2EBB4484,
@@ -36,6 +37,9 @@ constexpr std::array<std::uint32_t, 48> TwoOverPiWords = {
     0xA9E39161, 0x5EE61B08, 0x6599855F, 0x14A06840, 0x8DFFD880, 0x4D732731, 0x06061556, 0xCA73A8C9,
 };
 constexpr Triple HalfPi = {0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54, -0x1.f1976b7ed8fbcp-110};
+constexpr std::array<std::uint32_t, 8> HalfPiFractionWords = {
+    0x921FB544, 0x42D18469, 0x898CC517, 0x01B839A2, 0x52049C11, 0x14CF98E8, 0x04177D4C, 0x76273644,
+};
 constexpr std::array<Double2, 14> SinCoefficients = {{
     {-0x1.5555555555555p-3, -0x1.5555555555555p-57},
     {0x1.1111111111111p-7, 0x1.1111111111111p-63},
@@ -238,27 +242,31 @@ bool IsFinite(double x) {
     return (std::bit_cast<std::uint64_t>(x) & ExponentMask) != ExponentMask;
 }
 
-// ---- Sine and cosine.
+// ---- Rounding.
 
-// Below this size sin x rounds to x and cos x to 1: x^2/6 and x^2/2 are
-// under a quarter ulp.
-constexpr double SinIsArgumentBelow = 0x1p-26;
-constexpr double CosIsOneBelow = 0x1p-27;
-// Arguments below pi/4 need no reduction.
-constexpr double QuarterPi = 0x1.921fb54442d18p-1;
+// The approximation's relative error is under 2^-100 (the sums of the
+// per-step bounds, and the test measures it); the rounding is taken as
+// decided only when no halfway point lies within 2^-90 of its size.
+constexpr int DecidedMarginBits = 90;
 
-// x = (4n + Quadrant) pi/2 + R, |R| <= pi/4.
-struct Reduced {
-    Double2 R;
-    unsigned Quadrant;
-};
+// Whether every value within the margin of v rounds to v.Hi. v.Hi is the
+// rounding of v.Hi + v.Lo, nonzero and normal.
+bool RoundingDecidedFor(Double2 v) {
+    const double size = v.Hi < 0 ? -v.Hi : v.Hi;
+    // Lo measured away from zero.
+    const double beyond = v.Hi < 0 ? -v.Lo : v.Lo;
+    const auto bits = std::bit_cast<std::uint64_t>(size);
+    const int exponent = static_cast<int>(bits >> MantissaBits) - ExponentBias;
+    const double halfUlpAbove = PowerOfTwo(exponent - MantissaBits - 1);
+    // Below a power of two the doubles are twice as dense.
+    const double halfUlpBelow = (bits & MantissaMask) == 0 ? halfUlpAbove / 2 : halfUlpAbove;
+    const double margin = size * PowerOfTwo(-DecidedMarginBits);
+    return beyond + margin < halfUlpAbove && beyond - margin > -halfUlpBelow;
+}
 
-// Words of 2/pi multiplied into the argument: enough for 298 bits of the
-// fraction after the integer part is taken off, of which at most 62 are
-// lost to arguments close to a multiple of pi/2.
-constexpr int ReductionWords = 12;
+// ---- Wide whole numbers, as little-endian 32-bit limbs.
 
-// Bits [low, low + 64) of the little-endian number p, zero outside it.
+// Bits [low, low + 64) of the number p, zero outside it.
 template <std::size_t N>
 std::uint64_t BitsAt(const std::array<std::uint32_t, N>& p, int low) {
     if (low < 0) {
@@ -272,16 +280,200 @@ std::uint64_t BitsAt(const std::array<std::uint32_t, N>& p, int low) {
     return offset == 0 ? lower : (lower >> offset) | (upper << (64 - offset));
 }
 
-// x * 2/pi for x >= pi/4, in integers: x = m 2^e with m a 53-bit integer,
-// and words of 2/pi whose products with m are whole multiples of 4 are left
-// out, since they change neither the quadrant nor the fraction.
-Reduced ReduceByHalfPi(double x) {
+// ---- 256-bit fixed point, for the arguments whose rounding the
+// double-double stage leaves open. Little-endian 32-bit limbs: eight below
+// the binary point, one above. Every operation is exact or truncates, so
+// each leaves an error under one unit of the last place, 2^-256.
+
+constexpr std::size_t FractionLimbs = 8;
+constexpr std::size_t Limbs = FractionLimbs + 1;
+constexpr int FractionBits = 32 * FractionLimbs;
+using Fixed = std::array<std::uint32_t, Limbs>;
+
+Fixed FixedOne() {
+    Fixed a{};
+    a[FractionLimbs] = 1;
+    return a;
+}
+
+bool IsZero(const Fixed& a) {
+    for (const std::uint32_t limb : a) {
+        if (limb != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool NotLess(const Fixed& a, const Fixed& b) {
+    for (std::size_t i = Limbs; i-- > 0;) {
+        if (a[i] != b[i]) {
+            return a[i] > b[i];
+        }
+    }
+    return true;
+}
+
+Fixed Plus(const Fixed& a, const Fixed& b) {
+    Fixed out{};
+    std::uint64_t carry = 0;
+    for (std::size_t i = 0; i < Limbs; ++i) {
+        const std::uint64_t t = std::uint64_t{a[i]} + b[i] + carry;
+        out[i] = static_cast<std::uint32_t>(t);
+        carry = t >> 32;
+    }
+    return out;
+}
+
+// a - b, for a >= b.
+Fixed Minus(const Fixed& a, const Fixed& b) {
+    Fixed out{};
+    std::uint64_t borrow = 0;
+    for (std::size_t i = 0; i < Limbs; ++i) {
+        const std::uint64_t t = std::uint64_t{a[i]} - b[i] - borrow;
+        out[i] = static_cast<std::uint32_t>(t);
+        borrow = (t >> 32) & 1U;
+    }
+    return out;
+}
+
+// a b, for a product under 2^32.
+Fixed Times(const Fixed& a, const Fixed& b) {
+    std::array<std::uint32_t, 2 * Limbs> p{};
+    for (std::size_t i = 0; i < Limbs; ++i) {
+        std::uint64_t carry = 0;
+        for (std::size_t j = 0; j < Limbs; ++j) {
+            const std::uint64_t t = std::uint64_t{a[i]} * b[j] + p[i + j] + carry;
+            p[i + j] = static_cast<std::uint32_t>(t);
+            carry = t >> 32;
+        }
+        p[i + Limbs] = static_cast<std::uint32_t>(carry);
+    }
+    Fixed out{};
+    for (std::size_t i = 0; i < Limbs; ++i) {
+        out[i] = p[i + FractionLimbs];
+    }
+    return out;
+}
+
+// a k, for a product under 2^32.
+Fixed TimesWhole(const Fixed& a, std::uint32_t k) {
+    Fixed out{};
+    std::uint64_t carry = 0;
+    for (std::size_t i = 0; i < Limbs; ++i) {
+        const std::uint64_t t = std::uint64_t{a[i]} * k + carry;
+        out[i] = static_cast<std::uint32_t>(t);
+        carry = t >> 32;
+    }
+    return out;
+}
+
+Fixed OverWhole(const Fixed& a, std::uint32_t d) {
+    Fixed out{};
+    std::uint64_t rest = 0;
+    for (std::size_t i = Limbs; i-- > 0;) {
+        const std::uint64_t t = (rest << 32) | a[i];
+        out[i] = static_cast<std::uint32_t>(t / d);
+        rest = t % d;
+    }
+    return out;
+}
+
+// a 2^n, n from -288 to 288; bits shifted out are dropped.
+Fixed Shifted(const Fixed& a, int n) {
+    constexpr int TotalBits = 32 * static_cast<int>(Limbs);
+    Fixed out{};
+    for (int i = 0; i < static_cast<int>(Limbs); ++i) {
+        // Bits [32 i - n, 32 i - n + 32) of a.
+        const int low = 32 * i - n;
+        if (low > -32 && low < TotalBits) {
+            out[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(BitsAt(a, low));
+        }
+    }
+    return out;
+}
+
+// a / b, for a < 2b and 1/2 <= b < 2: one quotient bit at a time.
+Fixed Over(Fixed rest, const Fixed& b) {
+    Fixed q{};
+    for (int bit = FractionBits; bit >= 0; --bit) {
+        if (NotLess(rest, b)) {
+            rest = Minus(rest, b);
+            q[static_cast<std::size_t>(bit / 32)] |= 1U << (bit % 32);
+        }
+        rest = Shifted(rest, 1);
+    }
+    return q;
+}
+
+// The 53-bit mantissa m of a double as a fixed-point number in [1, 2).
+Fixed FixedMantissa(std::uint64_t m) {
+    Fixed a{};
+    a[0] = static_cast<std::uint32_t>(m);
+    a[1] = static_cast<std::uint32_t>(m >> 32);
+    return Shifted(a, FractionBits - MantissaBits);
+}
+
+// pi/2, truncated to 256 bits.
+Fixed FixedHalfPi() {
+    Fixed a{};
+    a[FractionLimbs] = 1;
+    for (std::size_t i = 0; i < FractionLimbs; ++i) {
+        a[FractionLimbs - 1 - i] = HalfPiFractionWords[i];
+    }
+    return a;
+}
+
+// The double nearest m 2^-shift, m at least 1/8. The 256-bit results carry
+// errors under 2^16 units of their last place, so the 53 bits and the
+// rounding bit taken here are right unless the true value lies within
+// 2^-235 of its size from a halfway point.
+double Rounded(const Fixed& m, int shift) {
+    int top = 32 * static_cast<int>(Limbs) - 1;
+    while ((m[static_cast<std::size_t>(top / 32)] >> (top % 32) & 1U) == 0) {
+        --top;
+    }
+    constexpr std::uint64_t Mantissa53 = (std::uint64_t{1} << (MantissaBits + 1)) - 1;
+    std::uint64_t mantissa = BitsAt(m, top - MantissaBits) & Mantissa53;
+    mantissa += BitsAt(m, top - MantissaBits - 1) & 1U;
+    return static_cast<double>(mantissa) * PowerOfTwo(top - MantissaBits - FractionBits - shift);
+}
+
+// ---- Sine and cosine.
+
+// Below this size sin x rounds to x and cos x to 1: x^2/6 and x^2/2 are
+// under a quarter ulp.
+constexpr double SinIsArgumentBelow = 0x1p-26;
+constexpr double CosIsOneBelow = 0x1p-27;
+// Arguments below pi/4 need no reduction.
+constexpr double QuarterPi = 0x1.921fb54442d18p-1;
+
+// Words of 2/pi multiplied into the argument: the fraction comes out right
+// to 32 x 14 - 86 = 362 bits (the 53-bit mantissa times the first word
+// left out, and up to 33 bits of the first words above the point), of
+// which at most 62 go to arguments close to a multiple of pi/2.
+constexpr std::size_t ReductionWords = 14;
+constexpr std::size_t FractionWords = 6;
+
+// x, at least pi/4, as (4n + Quadrant + f) pi/2 with |f| <= 1/2: |f| is
+// Fraction (64-bit words, top first, top bit set) 2^-(64 + LeadingZeros).
+struct QuarterTurns {
+    unsigned Quadrant;
+    bool Negative;
+    int LeadingZeros;
+    std::array<std::uint64_t, 4> Fraction;
+};
+
+// x 2/pi in integers: x = m 2^e with m a 53-bit whole number, and the words
+// of 2/pi whose products with m are whole multiples of 4 left out, since
+// they change neither the quadrant nor the fraction.
+QuarterTurns ToQuarterTurns(double x) {
     const auto bits = std::bit_cast<std::uint64_t>(x);
     const std::uint64_t m = (bits & MantissaMask) | (MantissaMask + 1);
     const int e = static_cast<int>(bits >> MantissaBits) - ExponentBias - MantissaBits;
     // The first word j whose product m W_j 2^(e - 32(j + 1)) can be below 4.
     const int first = e > 1 ? (e - 1 + 31) / 32 - 1 : 0;
-    // p = m * (words first .. first + ReductionWords - 1), little-endian.
+    // p = m (words first .. first + ReductionWords - 1), little-endian.
     std::array<std::uint32_t, ReductionWords + 2> p{};
     const std::uint64_t mParts[2] = {m & 0xFFFFFFFFU, m >> 32};
     for (std::size_t part = 0; part < 2; ++part) {
@@ -295,60 +487,57 @@ Reduced ReduceByHalfPi(double x) {
         }
         p[ReductionWords + part] = static_cast<std::uint32_t>(carry);
     }
-    // x * 2/pi = p 2^-point.
-    const int point = 32 * (first + ReductionWords) - e;
-    auto quadrant = static_cast<unsigned>(BitsAt(p, point) & 3U);
-    // The fraction, 64 bits at a time from the top.
-    constexpr int FractionWords = 4;
+    // x 2/pi = p 2^-point.
+    const int point = 32 * (first + static_cast<int>(ReductionWords)) - e;
+    QuarterTurns out{};
+    out.Quadrant = static_cast<unsigned>(BitsAt(p, point) & 3U);
     std::array<std::uint64_t, FractionWords> f{};
-    for (int i = 0; i < FractionWords; ++i) {
-        f[static_cast<std::size_t>(i)] = BitsAt(p, point - 64 * (i + 1));
+    for (std::size_t i = 0; i < FractionWords; ++i) {
+        f[i] = BitsAt(p, point - 64 * static_cast<int>(i + 1));
     }
     // A fraction over one half is taken as one minus the rest, in the next quadrant.
-    const bool negative = (f[0] >> 63) != 0;
-    if (negative) {
-        quadrant = (quadrant + 1) & 3U;
+    out.Negative = (f[0] >> 63) != 0;
+    if (out.Negative) {
+        out.Quadrant = (out.Quadrant + 1) & 3U;
         std::uint64_t carry = 1;
-        for (int i = FractionWords - 1; i >= 0; --i) {
-            const std::uint64_t v = ~f[static_cast<std::size_t>(i)] + carry;
-            carry = carry != 0 && v == 0 ? 1 : 0;
-            f[static_cast<std::size_t>(i)] = v;
+        for (std::size_t i = FractionWords; i-- > 0;) {
+            f[i] = ~f[i] + carry;
+            carry = carry != 0 && f[i] == 0 ? 1 : 0;
         }
     }
-    // The leading 106 bits of the fraction, as a double-double.
-    int skipped = 0;
     std::size_t top = 0;
-    while (top + 2 < FractionWords && f[top] == 0) {
+    while (top + 1 < FractionWords && f[top] == 0) {
         ++top;
-        skipped += 64;
     }
-    std::uint64_t a = f[top];
-    std::uint64_t b = f[top + 1];
-    if (a == 0) {
-        // No argument comes this close to a multiple of pi/2 (the closest
-        // double leaves 2^-61 of it); the fraction is taken as zero.
-        return {{0.0, 0.0}, quadrant};
+    if (f[top] == 0) {
+        // No double comes this close to a multiple of pi/2 (the closest
+        // leaves 2^-61 of it); were one to, it would count as on it.
+        out.LeadingZeros = -1;
+        return out;
     }
-    const int shift = std::countl_zero(a);
-    if (shift > 0) {
-        a = (a << shift) | (b >> (64 - shift));
-        b = (b << shift) | (f[top + 2] >> (64 - shift));
+    const int shift = std::countl_zero(f[top]);
+    out.LeadingZeros = 64 * static_cast<int>(top) + shift;
+    for (std::size_t i = 0; i < out.Fraction.size(); ++i) {
+        const std::uint64_t next = top + i + 1 < FractionWords ? f[top + i + 1] : 0;
+        const std::uint64_t word = top + i < FractionWords ? f[top + i] : 0;
+        out.Fraction[i] = shift == 0 ? word : (word << shift) | (next >> (64 - shift));
     }
-    skipped += shift;
-    const auto hi = static_cast<double>(a >> 11);
-    const auto lo = static_cast<double>(((a & 0x7FFU) << 42) | (b >> 22));
-    Double2 fraction = QuickTwoSum(hi * PowerOfTwo(-53 - skipped), lo * PowerOfTwo(-106 - skipped));
-    if (negative) {
-        fraction = Negate(fraction);
-    }
-    return {Multiply(fraction, ToDouble2(HalfPi)), quadrant};
+    return out;
 }
 
-Reduced Reduce(double x) {
-    if (x < QuarterPi) {
-        return {{x, 0.0}, 0};
+// The reduced argument r = f pi/2 in double-double, |r| <= pi/4.
+Double2 ReducedArgument(const QuarterTurns& turns) {
+    if (turns.LeadingZeros < 0) {
+        return {0.0, 0.0};
     }
-    return ReduceByHalfPi(x);
+    const std::uint64_t a = turns.Fraction[0];
+    const std::uint64_t b = turns.Fraction[1];
+    const auto hi = static_cast<double>(a >> 11);
+    const auto lo = static_cast<double>(((a & 0x7FFU) << 42) | (b >> 22));
+    const int z = turns.LeadingZeros;
+    const Double2 f = QuickTwoSum(hi * PowerOfTwo(-53 - z), lo * PowerOfTwo(-106 - z));
+    const Double2 r = Multiply(f, ToDouble2(HalfPi));
+    return turns.Negative ? Negate(r) : r;
 }
 
 // Terms of the series this small or smaller are summed in plain double: their
@@ -383,11 +572,81 @@ Double2 CosOfReduced(Double2 r) {
     return Add(Double2{1.0, 0.0}, Multiply(z, SeriesIn(CosCoefficients, CosDoubleFrom, z)));
 }
 
-// sin x or cos x from the reduced argument: cos is sin a quadrant on.
-Double2 SinFromQuadrant(const Reduced& red, unsigned quadrantOffset) {
-    const unsigned q = (red.Quadrant + quadrantOffset) & 3U;
-    const Double2 v = (q & 1U) == 0 ? SinOfReduced(red.R) : CosOfReduced(red.R);
+// sin x, or cos x (sin a quadrant on), for x >= 0, in double-double.
+Double2 SinApproximationOf(double x, unsigned quadrantOffset) {
+    Double2 r = {x, 0.0};
+    unsigned quadrant = 0;
+    if (x >= QuarterPi) {
+        const QuarterTurns turns = ToQuarterTurns(x);
+        r = ReducedArgument(turns);
+        quadrant = turns.Quadrant;
+    }
+    const unsigned q = (quadrant + quadrantOffset) & 3U;
+    const Double2 v = (q & 1U) == 0 ? SinOfReduced(r) : CosOfReduced(r);
     return q >= 2 ? Negate(v) : v;
+}
+
+// Terms of the 256-bit series: the first left out is under 2^-270.
+constexpr std::uint32_t FixedSinCosTerms = 30;
+
+// 1 - z/(2 3) (1 - z/(4 5) (1 - ...)): sin r / r, z = r^2 <= (pi/4)^2. Every
+// bracket lies in (0, 1], so nothing cancels.
+Fixed SinOverArgument(const Fixed& z) {
+    Fixed inner = FixedOne();
+    for (std::uint32_t k = FixedSinCosTerms; k >= 1; --k) {
+        inner = Minus(FixedOne(), OverWhole(Times(z, inner), 2 * k * (2 * k + 1)));
+    }
+    return inner;
+}
+
+// 1 - z/(1 2) (1 - z/(3 4) (1 - ...)): cos r.
+Fixed CosOfSquare(const Fixed& z) {
+    Fixed inner = FixedOne();
+    for (std::uint32_t k = FixedSinCosTerms; k >= 1; --k) {
+        inner = Minus(FixedOne(), OverWhole(Times(z, inner), (2 * k - 1) * 2 * k));
+    }
+    return inner;
+}
+
+// sin x, or cos x, for x >= 2^-27, in 256-bit fixed point.
+double SinAccurateOf(double x, unsigned quadrantOffset) {
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    // |r| = rm 2^-shift, rm in [1/2, 2).
+    Fixed rm{};
+    int shift = 0;
+    unsigned quadrant = 0;
+    bool negative = false;
+    if (x < QuarterPi) {
+        rm = FixedMantissa((bits & MantissaMask) | (MantissaMask + 1));
+        shift = ExponentBias - static_cast<int>(bits >> MantissaBits);
+    } else {
+        const QuarterTurns turns = ToQuarterTurns(x);
+        quadrant = turns.Quadrant;
+        negative = turns.Negative;
+        if (turns.LeadingZeros >= 0) {
+            Fixed f{};
+            for (std::size_t i = 0; i < turns.Fraction.size(); ++i) {
+                f[FractionLimbs - 1 - 2 * i] = static_cast<std::uint32_t>(turns.Fraction[i] >> 32);
+                f[FractionLimbs - 2 - 2 * i] = static_cast<std::uint32_t>(turns.Fraction[i]);
+            }
+            rm = Times(f, FixedHalfPi());
+            shift = turns.LeadingZeros;
+        }
+    }
+    const unsigned q = (quadrant + quadrantOffset) & 3U;
+    bool minus = q >= 2;
+    if (IsZero(rm)) {
+        return (q & 1U) == 0 ? 0.0 : (minus ? -1.0 : 1.0);
+    }
+    const Fixed z = Shifted(Times(rm, rm), -2 * shift);
+    double v = 0;
+    if ((q & 1U) == 0) {
+        minus = minus != negative;
+        v = Rounded(Times(rm, SinOverArgument(z)), shift);
+    } else {
+        v = Rounded(CosOfSquare(z), 0);
+    }
+    return minus ? -v : v;
 }
 
 // ---- Arctangent.
@@ -420,7 +679,7 @@ Double2 AtanOfUnit(Double2 t) {
 }
 
 // atan x for AtanIsArgumentBelow <= x <= AtanIsHalfPiAbove.
-Double2 AtanOfPositive(double x) {
+Double2 AtanApproximationOf(double x) {
     if (x <= 1.0) {
         return AtanOfUnit({x, 0.0});
     }
@@ -431,24 +690,75 @@ Double2 AtanOfPositive(double x) {
     return Add(ToDouble2(HalfPi), Negate(AtanOfUnit(reciprocal)));
 }
 
+// A bound on the terms of the 256-bit series: each is under half the one
+// before, so the 260th is under 2^-256 and comes out zero.
+constexpr std::uint32_t FixedAtanTermsAtMost = 300;
+
+// atan x for AtanIsArgumentBelow <= x <= AtanIsHalfPiAbove, in 256-bit
+// fixed point, by the series atan t = t/(1 + t^2) (1 + 2/3 y + 2 4/(3 5) y^2
+// + ...), y = t^2/(1 + t^2) <= 1/2, all of whose terms are positive.
+double AtanAccurateOf(double x) {
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const Fixed mantissa = FixedMantissa((bits & MantissaMask) | (MantissaMask + 1));
+    const int exponent = static_cast<int>(bits >> MantissaBits) - ExponentBias;
+    const bool reciprocal = x > 1.0;
+    // t = tm 2^-shift <= 1, with atan x = pi/2 - atan t when x > 1.
+    const Fixed tm = reciprocal ? Over(FixedOne(), mantissa) : mantissa;
+    const int shift = reciprocal ? exponent : -exponent;
+    const Fixed t2 = Shifted(Times(tm, tm), -2 * shift);
+    const Fixed w = Over(FixedOne(), Plus(FixedOne(), t2));
+    const Fixed y = Times(t2, w);
+    Fixed sum = FixedOne();
+    Fixed term = FixedOne();
+    for (std::uint32_t k = 1; k <= FixedAtanTermsAtMost; ++k) {
+        term = OverWhole(TimesWhole(Times(term, y), 2 * k), 2 * k + 1);
+        if (IsZero(term)) {
+            break;
+        }
+        sum = Plus(sum, term);
+    }
+    const Fixed atanT = Times(Times(tm, w), sum);
+    if (reciprocal) {
+        return Rounded(Minus(FixedHalfPi(), Shifted(atanT, -shift)), 0);
+    }
+    return Rounded(atanT, shift);
+}
+
 }  // namespace
 
 namespace trig_stages {
 
+bool RoundingDecided(Approximation v) {
+    return RoundingDecidedFor({v.Hi, v.Lo});
+}
+
 Approximation SinApproximation(double x) {
-    const double size = x < 0 ? -x : x;
-    const Double2 v = SinFromQuadrant(Reduce(size), 0);
+    const Double2 v = SinApproximationOf(x < 0 ? -x : x, 0);
     return x < 0 ? Approximation{-v.Hi, -v.Lo} : Approximation{v.Hi, v.Lo};
 }
 
 Approximation CosApproximation(double x) {
-    const Double2 v = SinFromQuadrant(Reduce(x < 0 ? -x : x), 1);
+    const Double2 v = SinApproximationOf(x < 0 ? -x : x, 1);
     return {v.Hi, v.Lo};
 }
 
 Approximation AtanApproximation(double x) {
-    const Double2 v = AtanOfPositive(x < 0 ? -x : x);
+    const Double2 v = AtanApproximationOf(x < 0 ? -x : x);
     return x < 0 ? Approximation{-v.Hi, -v.Lo} : Approximation{v.Hi, v.Lo};
+}
+
+double SinAccurate(double x) {
+    const double v = SinAccurateOf(x < 0 ? -x : x, 0);
+    return x < 0 ? -v : v;
+}
+
+double CosAccurate(double x) {
+    return SinAccurateOf(x < 0 ? -x : x, 1);
+}
+
+double AtanAccurate(double x) {
+    const double v = AtanAccurateOf(x < 0 ? -x : x);
+    return x < 0 ? -v : v;
 }
 
 }  // namespace trig_stages
@@ -461,7 +771,7 @@ double Sin(double x) {
         return x;
     }
     const auto v = trig_stages::SinApproximation(x);
-    return v.Hi;
+    return trig_stages::RoundingDecided(v) ? v.Hi : trig_stages::SinAccurate(x);
 }
 
 double Cos(double x) {
@@ -472,7 +782,7 @@ double Cos(double x) {
         return 1.0;
     }
     const auto v = trig_stages::CosApproximation(x);
-    return v.Hi;
+    return trig_stages::RoundingDecided(v) ? v.Hi : trig_stages::CosAccurate(x);
 }
 
 double Atan(double x) {
@@ -486,7 +796,7 @@ double Atan(double x) {
         return x < 0 ? -HalfPi.Hi : HalfPi.Hi;
     }
     const auto v = trig_stages::AtanApproximation(x);
-    return v.Hi;
+    return trig_stages::RoundingDecided(v) ? v.Hi : trig_stages::AtanAccurate(x);
 }
 
 }  // namespace ship

@@ -11,18 +11,23 @@
 // they give the same bits wherever the build keeps -ffp-contract=off.
 //
 // How: sine and cosine reduce the argument by pi/2 in integer arithmetic
-// against 1,536 bits of 2/pi, so any finite argument reduces right; the
-// function is then evaluated in double-double with error under 2^-100 of
-// the result and rounded once. The rounding is exact unless the true value
-// lies within 2^-90 of the result's size from a halfway point between two
-// doubles (about one argument in 10^11); there the result is still one of
-// the two doubles either side, the same one on every platform.
+// against 1,536 bits of 2/pi, so any finite argument reduces right. The
+// function is then evaluated in double-double, with error under 2^-100 of
+// the value (the sum of the per-step bounds; the test measures 2^-104),
+// and rounded once. Where a halfway point between two doubles lies within
+// 2^-90 of the value's size, so that the error could tip the rounding
+// (about one argument in 10^11 at random), the value is worked out again
+// in 256-bit fixed point with error under 2^-235, and rounded from that.
+// All of it is deterministic, so any argument gets the same bits on every
+// platform; the result is the correctly rounded one for every argument
+// whose true value does not lie within 2^-235 of a halfway point.
 //
-// Checked by tests/trig_test.py: bitwise equal to the correctly rounded
-// value (mpmath, 300 bits) on random arguments of every size, the game's own
-// headings, courses and corner angles, and arguments next to multiples of
-// pi/2 and to zero; the double-double error is measured there against its
-// bound.
+// Checked by tests/trig_test.py against mpmath at 320 bits, bit for bit:
+// random arguments of every size, the game's own headings, courses and
+// corner angles, arguments next to multiples of pi/2, at the sizes where
+// the method changes, and arctangents placed within 2^-100 of a halfway
+// point; each stage is also checked on its own (the double-double error
+// against its bound, the 256-bit stage's rounding on every argument).
 //
 // Special values are as the C library's: NaN gives NaN; Sin and Cos of an
 // infinity give NaN; Atan of +-infinity gives +-pi/2 rounded; Sin and Atan
@@ -36,8 +41,11 @@ double Sin(double x);
 double Cos(double x);
 double Atan(double x);
 
-// The double-double approximation on its own, for the accuracy test: Hi
-// is Hi + Lo rounded to nearest. Finite arguments only.
+// The two stages on their own, for the accuracy test. The double-double
+// approximation: Hi is Hi + Lo rounded to nearest. Whether that rounding is
+// decided: no halfway point within 2^-90 of the value's size. The 256-bit
+// evaluation, rounded to nearest. Finite arguments the functions do not
+// answer directly: at least 2^-27 in size, Atan's at most 2^60.
 namespace trig_stages {
 struct Approximation {
     double Hi;
@@ -46,6 +54,10 @@ struct Approximation {
 Approximation SinApproximation(double x);
 Approximation CosApproximation(double x);
 Approximation AtanApproximation(double x);
+bool RoundingDecided(Approximation v);
+double SinAccurate(double x);
+double CosAccurate(double x);
+double AtanAccurate(double x);
 }  // namespace trig_stages
 
 }  // namespace ship

@@ -201,47 +201,122 @@ def hard_atan_arguments(rng, count):
 # ---- The evaluator.
 
 def evaluate(evaluator, requests):
-    text = "".join("%s %016x\n" % (name, bits(x)) for name, x in requests)
+    """Runs the evaluator on (function, argument, ...) requests; the answer
+    lines as lists of doubles (or of 0/1 for "decided")."""
+    text = "".join("%s %s\n" % (r[0], " ".join("%016x" % bits(v) for v in r[1:]))
+                   for r in requests)
     got = subprocess.run([evaluator], input=text, capture_output=True, text=True, check=False)
     if got.returncode != 0:
         raise SystemExit("%s exited %d: %s" % (evaluator, got.returncode, got.stderr.strip()))
     lines = got.stdout.splitlines()
     if len(lines) != len(requests):
         raise SystemExit("%s answered %d of %d" % (evaluator, len(lines), len(requests)))
-    return [[from_bits(int(w, 16)) for w in line.split()] for line in lines]
+    return [[int(w) if len(w) == 1 else from_bits(int(w, 16)) for w in line.split()]
+            for line in lines]
+
+
+def in_stage_domain(name, x):
+    """Whether the two stages answer for x (the functions answer the rest
+    directly): at least 2^-26 (sin) or 2^-27 in size, atan at most 2^60."""
+    size = abs(x)
+    low = 2.0 ** -26 if name == "sin" else 2.0 ** -27
+    return low <= size and (size <= 2.0 ** 60 if name == "atan" else size < math.inf)
 
 
 def check_correct_rounding(evaluator, cases):
     """cases: (set name, function, argument). Returns the failures."""
     failures = []
+    staged = [(name, x) for _, name, x in cases if in_stage_domain(name, x)]
     got = evaluate(evaluator, [(name, x) for _, name, x in cases])
-    approx = evaluate(evaluator, [(name + "-approx", x) for _, name, x in cases])
+    approx = iter(evaluate(evaluator, [(name + "-approx", x) for name, x in staged]))
+    accurate = iter(evaluate(evaluator, [(name + "-accurate", x) for name, x in staged]))
+    decided = iter(evaluate(evaluator, [("decided", hi, lo) for hi, lo in
+                                        evaluate(evaluator, [(name + "-approx", x)
+                                                             for name, x in staged])]))
     counts = {}
     worst = {}
-    for (label, name, x), (ours,), (hi, lo) in zip(cases, got, approx):
+    undecided = 0
+    for (label, name, x), (ours,) in zip(cases, got):
         want, exact = correctly_rounded(name, x)
-        key = (label, name)
-        n = counts.setdefault(key, [0, 0, 0])
+        n = counts.setdefault((label, name), [0, 0])
         n[0] += 1
         if bits(ours) != bits(want):
             failures.append("%s(%r) [%s] gave %r, correctly rounded %r"
                             % (name, x, label, ours, want))
         if bits(LIBRARY[name](x)) != bits(want):
             n[1] += 1
-        # The double-double stage's error, where it is used.
-        if exact != 0 and hi == hi:
-            err = abs((mpf(hi) + mpf(lo) - exact) / exact)
-            if err != 0:
-                w = float(mpmath.log(err, 2))
-                worst[name] = max(worst.get(name, -1e9), w)
-                if w > -APPROXIMATION_ERROR_BITS:
-                    failures.append("%s-approx(%r) [%s] off by 2^%.1f of the value"
-                                    % (name, x, label, w))
-    for (label, name), (total, library_misses, _) in sorted(counts.items()):
+        if not in_stage_domain(name, x):
+            continue
+        (hi, lo), (slow,), (sure,) = next(approx), next(accurate), next(decided)
+        # Each stage on its own: the 256-bit one rounds right everywhere, the
+        # double-double one stays within the error its rounding test assumes.
+        if bits(slow) != bits(want):
+            failures.append("%s-accurate(%r) [%s] gave %r, correctly rounded %r"
+                            % (name, x, label, slow, want))
+        undecided += sure == 0
+        err = abs((mpf(hi) + mpf(lo) - exact) / exact)
+        if err != 0:
+            w = float(mpmath.log(err, 2))
+            worst[name] = max(worst.get(name, -1e9), w)
+            if w > -APPROXIMATION_ERROR_BITS:
+                failures.append("%s-approx(%r) [%s] off by 2^%.1f of the value"
+                                % (name, x, label, w))
+    for (label, name), (total, library_misses) in sorted(counts.items()):
         print("%-8s %-5s %6d arguments; C library not correctly rounded on %d (%.3f%%)"
               % (label, name, total, library_misses, 100.0 * library_misses / total))
     for name, w in sorted(worst.items()):
         print("%-5s double-double stage: largest error 2^%.1f of the value" % (name, w))
+    print("rounding left to the 256-bit stage: %d of %d" % (undecided, len(staged)))
+    return failures
+
+
+def check_rounding_decided(evaluator):
+    """The rounding test on values placed round the halfway points of 1 (a
+    power of two: the doubles below it are twice as dense) and of 1.5."""
+    ulp = 2.0 ** -52
+    table = []
+    for hi in (1.0, 1.5, -1.5, -1.0):
+        up = ulp / 2
+        down = ulp / 4 if abs(hi) == 1.0 else ulp / 2
+        sign = 1 if hi > 0 else -1
+        # The margin is 2^-90 of the value: 2^-83 from the halfway point is
+        # outside it, 2^-93 inside.
+        for lo, want in ((0.0, 1), (up * 0.99, 1), (up * (1 - 2.0 ** -30), 1),
+                         (up * (1 - 2.0 ** -40), 0), (up, 0), (-down * (1 - 2.0 ** -30), 1),
+                         (-down * (1 - 2.0 ** -40), 0), (-down, 0)):
+            table.append((hi, sign * lo, want))
+    got = evaluate(evaluator, [("decided", hi, lo) for hi, lo, _ in table])
+    return ["decided(%r, %r) gave %d, want %d" % (hi, lo, g, want)
+            for (hi, lo, want), (g,) in zip(table, got) if g != want]
+
+
+def near_halfway_atan_arguments(count):
+    """Doubles whose arctangent lies within 2^-100 or less of a halfway point
+    between two doubles, so close that the double-double stage must hand
+    them on. Near pi/2 the arctangent moves by only ulp(x)/x^2 from one
+    double x to the next: x = tan(m), m a halfway point below pi/2, rounded
+    to double."""
+    top = nearest(mp.pi / 2)  # just below pi/2
+    out = []
+    for j in range(1, count + 1):
+        halfway = mpf(top) - mpf(2) ** -52 * j + mpf(2) ** -53
+        out.append(nearest(mpmath.tan(halfway)))
+    return out
+
+
+def check_hard_rounding(evaluator):
+    """Atan on arguments whose rounding the first stage cannot decide."""
+    xs = near_halfway_atan_arguments(20)
+    got = evaluate(evaluator, [("atan", x) for x in xs])
+    approx = evaluate(evaluator, [("atan-approx", x) for x in xs])
+    sure = evaluate(evaluator, [("decided", hi, lo) for hi, lo in approx])
+    failures = []
+    for x, (ours,), (decided,) in zip(xs, got, sure):
+        want, _ = correctly_rounded("atan", x)
+        if decided:
+            failures.append("atan-approx(%r): rounding decided, want it left open" % x)
+        if bits(ours) != bits(want):
+            failures.append("atan(%r) gave %r, correctly rounded %r" % (x, ours, want))
     return failures
 
 
@@ -290,6 +365,16 @@ def tables():
         out.append("    " + ", ".join("0x%08X" % w for w in words[i:i + 6]) + ",")
     out.append("};")
     out.append("constexpr Triple HalfPi = {%s};" % ", ".join(lit(p) for p in parts(mp.pi / 2, 3)))
+    f = mp.pi / 2 - 1
+    words = []
+    for _ in range(8):
+        f *= 2 ** 32
+        w = int(mpmath.floor(f))
+        words.append(w)
+        f -= w
+    out.append("constexpr std::array<std::uint32_t, 8> HalfPiFractionWords = {")
+    out.append("    " + ", ".join("0x%08X" % w for w in words) + ",")
+    out.append("};")
     pairs("SinCoefficients", [mpf(-1) ** k / mpmath.factorial(2 * k + 1) for k in range(1, 15)])
     pairs("CosCoefficients", [mpf(-1) ** k / mpmath.factorial(2 * k) for k in range(1, 16)])
     pairs("AtanCoefficients", [mpf(-1) ** k / (2 * k + 1) for k in range(1, 9)])
@@ -340,6 +425,7 @@ def main():
                       ("hard", hard_atan_arguments(rng, n // 2))):
         cases.extend((label, "atan", x) for x in xs)
     failures = check_tables() + check_special_values(args.evaluator)
+    failures += check_rounding_decided(args.evaluator) + check_hard_rounding(args.evaluator)
     failures += check_correct_rounding(args.evaluator, cases)
     for line in failures[:20]:
         print(line)
