@@ -42,8 +42,7 @@ void Frame(benchmark::State& bm) {
     });
     frmShip window(runtime);
     const auto count = static_cast<std::size_t>(bm.range(0));
-    window.State().Shots = bench::SampleShots(count);
-    window.State().ShotCount = static_cast<std::int16_t>(count);
+    PreloadShots(window.State(), bench::SampleShots(count));
     if (runtime.Run(window) != 0 || runtime.Frames() == 0) {
         bm.SkipWithError("the game window did not open on the headless driver");
         return;

@@ -5,15 +5,17 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/runtime.h"
 #include "shell/game_state.h"
+#include "tests/support/preloaded_shots.h"
 
 namespace ship {
 
 namespace bench {
 
 // The client area the benchmarks draw into, as the game window opens, pixels.
-inline constexpr int FieldWidth = 413;
-inline constexpr int FieldHeight = 380;
+inline constexpr int FieldWidth = platform::StartClientWidth;
+inline constexpr int FieldHeight = platform::StartClientHeight;
 
 // Runs a benchmark at every shot count: none, a few minutes of held fire,
 // more, and as many as the 16-bit counter allows.
@@ -23,9 +25,11 @@ inline void AtShotCounts(benchmark::internal::Benchmark* b) {
     }
 }
 
-// `count` shots spread over the field, every course and a range of speeds,
-// the same on every run.
-std::vector<Shot> SampleShots(std::size_t count);
+// `count` flying shots spread over the field, the same on every run: the
+// ones the tests and the real-window harness preload too.
+inline std::vector<Shot> SampleShots(std::size_t count) {
+    return ship::SampleShots(count);
+}
 
 }  // namespace bench
 

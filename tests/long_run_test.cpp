@@ -4,26 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <ostream>
 #include <vector>
 
 #include "platform/scripted/scripted_runtime.h"
-#include "shell/frm_ship.h"
-#include "tests/game_invariants.h"
+#include "tests/replay_fixture.h"
+#include "tests/support/preloaded_shots.h"
 
 namespace ship {
 
 namespace {
 
 using platform::DrawCall;
-using platform::ScriptCommand;
 
 constexpr std::int16_t KeyCtrl = 17;
 constexpr std::int16_t KeyUp = 38;
 constexpr std::int16_t KeyRight = 39;
-constexpr std::int32_t FrameMs = 25;
+constexpr std::int32_t FrameMs = Script::FrameMs;
 constexpr int FramesPerShot = 8;  // 200 ms between shots at 25 ms a frame
 constexpr std::int16_t ShotLimit = std::numeric_limits<std::int16_t>::max();
 
@@ -39,34 +37,13 @@ struct FrameSeen {
     int circles = 0;
 };
 
-// A session built in code: keys, waits and sizes, played through the real
-// game window on the scripted runtime.
-class Session {
-  public:
-    Session& Down(std::int16_t key) { return Add({ScriptCommand::Kind::KeyDown, key, 0}); }
-    Session& Up(std::int16_t key) { return Add({ScriptCommand::Kind::KeyUp, key, 0}); }
-    Session& Size(std::int32_t w, std::int32_t h) { return Add({ScriptCommand::Kind::Size, w, h}); }
-    Session& Waits(int count, std::int32_t ms = FrameMs) {
-        for (int i = 0; i < count; ++i) {
-            Add({ScriptCommand::Kind::Wait, ms, 0});
-        }
-        return *this;
-    }
-
-    // Plays the session from `start`; `preload` may set up the state before
-    // the window loads. Every frame is checked against the invariants.
-    std::vector<FrameSeen> Play(std::int32_t start,
-                                const std::function<void(GameState&)>& preload = {}) {
-        platform::ScriptedRuntime runtime(start, commands_);
-        frmShip window(runtime);
-        if (preload) {
-            preload(window.State());
-        }
-        std::vector<FrameSeen> frames;
-        runtime.SetRecordDrawing(true);
-        runtime.SetFrameShown([&](const std::vector<DrawCall>& drawing) {
-            const GameState& s = window.State();
-            EXPECT_EQ(BrokenInvariant(s), "") << "after frame " << frames.size() + 1;
+// Plays `script` from `start` and sums up every shown frame.
+std::vector<FrameSeen> PlayFrames(std::int32_t start, const Script& script,
+                                  const Preload& preload = {}, GameState* last = nullptr) {
+    std::vector<FrameSeen> frames;
+    const Ending ending = PlayWatched(
+        start, script,
+        [&](const GameState& s, const std::vector<DrawCall>& drawing) {
             FrameSeen seen{s.LastFrameTick, s.LastShotTick, s.ShotCount, s.ShipX,
                            s.ShipY,         s.Heading,      0,           0};
             for (const DrawCall& call : drawing) {
@@ -74,23 +51,14 @@ class Session {
                 seen.circles += call.kind == DrawCall::Kind::Circle ? 1 : 0;
             }
             frames.push_back(seen);
-        });
-        EXPECT_EQ(runtime.Run(window), 0);
-        state_ = window.State();
-        return frames;
+        },
+        preload);
+    EXPECT_EQ(ending.status, 0);
+    if (last != nullptr) {
+        *last = ending.last;
     }
-
-    [[nodiscard]] const GameState& FinalState() const { return state_; }
-
-  private:
-    Session& Add(ScriptCommand command) {
-        commands_.push_back(command);
-        return *this;
-    }
-
-    std::vector<ScriptCommand> commands_;
-    GameState state_;
-};
+    return frames;
+}
 
 // The tick `ms` after `start` on the 32-bit system clock, worked out in 64
 // bits and folded back into the signed range.
@@ -121,9 +89,7 @@ class HeldFireAcrossTheClock : public testing::TestWithParam<HeldFireCase> {};
 TEST_P(HeldFireAcrossTheClock, FramesAndShotsKeepTheirPace) {
     const HeldFireCase& c = GetParam();
     constexpr int Frames = 120;
-    Session session;
-    session.Down(KeyCtrl).Waits(Frames);
-    const std::vector<FrameSeen> frames = session.Play(c.start);
+    const std::vector<FrameSeen> frames = PlayFrames(c.start, Script().Down(KeyCtrl).Waits(Frames));
 
     ASSERT_EQ(frames.size(), static_cast<std::size_t>(Frames));
     std::int32_t lastShotTick = 0;
@@ -157,11 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
 // frames reads as negative, and a frame and a shot still come.
 TEST(LongStall, MoreThanHalfTheClockStillGivesAFrameAndAShot) {
     constexpr std::int32_t Longest = std::numeric_limits<std::int32_t>::max();
-    Session session;
     // 10 ms short of a frame, then the longest wait: 2^31 + 9 ms since the
     // frame before.
-    session.Waits(1).Down(KeyCtrl).Waits(1, FrameMs - 10).Waits(1, Longest);
-    const std::vector<FrameSeen> frames = session.Play(0);
+    const std::vector<FrameSeen> frames =
+        PlayFrames(0, Script().Waits(1).Down(KeyCtrl).Waits(1, FrameMs - 10).Waits(1, Longest));
 
     ASSERT_EQ(frames.size(), 2U);
     EXPECT_EQ(frames[0].shotCount, 0);
@@ -170,32 +135,20 @@ TEST(LongStall, MoreThanHalfTheClockStillGivesAFrameAndAShot) {
     EXPECT_EQ(frames[1].lastShotTick, frames[1].tick);
 }
 
-// Shots that never move: where they stand tells whether anything touched them.
-constexpr std::size_t StillShotsPerRow = 400;
-Shot StillShot(std::size_t index) {
-    const std::size_t column = index % StillShotsPerRow;
-    const std::size_t row = index / StillShotsPerRow;
-    return {static_cast<float>(column), static_cast<float>(row), 0, 0};
-}
-
-void PreloadStillShots(GameState& state, std::int16_t count) {
-    state.Shots.resize(static_cast<std::size_t>(count));
-    for (std::size_t i = 0; i < state.Shots.size(); ++i) {
-        state.Shots[i] = StillShot(i);
-    }
-    state.ShotCount = count;
-}
-
 // Ctrl and the up arrow held from 7 shots short of the limit: the last 7
 // shots go off 200 ms apart, then fire requests change nothing, not even the
 // time of the last shot, while the frames, the ship and the shots go on.
 TEST(ShotLimit, HeldFireStopsAtTheLimitAndTheGameGoesOn) {
     constexpr std::int16_t Preloaded = ShotLimit - 7;
     constexpr int Frames = 100;
-    Session session;
-    session.Down(KeyCtrl).Down(KeyUp).Waits(Frames / 2).Down(KeyRight).Waits(Frames / 2);
-    const std::vector<FrameSeen> frames =
-        session.Play(1000000, [](GameState& s) { PreloadStillShots(s, Preloaded); });
+    // Shots that never move: where they stand afterwards tells whether
+    // anything touched them.
+    const std::vector<Shot> still = SampleShots(Preloaded, ShotMotion::Still);
+    GameState s;
+    const std::vector<FrameSeen> frames = PlayFrames(
+        1000000,
+        Script().Down(KeyCtrl).Down(KeyUp).Waits(Frames / 2).Down(KeyRight).Waits(Frames / 2),
+        [&](GameState& state) { PreloadShots(state, still); }, &s);
 
     ASSERT_EQ(frames.size(), static_cast<std::size_t>(Frames));
     constexpr int LastShotFrame = 1 + 6 * FramesPerShot;
@@ -214,12 +167,11 @@ TEST(ShotLimit, HeldFireStopsAtTheLimitAndTheGameGoesOn) {
     }
     EXPECT_GT(frames.back().heading, frames[Frames / 2 - 1].heading);
 
-    const GameState& s = session.FinalState();
     ASSERT_EQ(s.Shots.size(), static_cast<std::size_t>(ShotLimit));
-    for (std::size_t i = 0; i < static_cast<std::size_t>(Preloaded); ++i) {
+    for (std::size_t i = 0; i < still.size(); ++i) {
         const Shot& shot = s.Shots[i];
-        const Shot still = StillShot(i);
-        ASSERT_TRUE(shot.X == still.X && shot.Y == still.Y && shot.Speed == 0 && shot.Course == 0)
+        ASSERT_TRUE(shot.X == still[i].X && shot.Y == still[i].Y && shot.Speed == 0 &&
+                    shot.Course == still[i].Course)
             << "shot " << i << " changed";
     }
     // The shots fired near the limit keep flying.
@@ -232,10 +184,11 @@ TEST(ShotLimit, HeldFireStopsAtTheLimitAndTheGameGoesOn) {
 // back: everything sits at the origin meanwhile, the frames go on, and once
 // the area is back everything moves again inside it.
 TEST(ClientArea, ShrinkingToNothingAndBack) {
-    Session session;
-    session.Down(KeyCtrl).Down(KeyUp).Waits(1).Up(KeyCtrl).Waits(9);
-    session.Size(0, 0).Waits(10).Size(413, 380).Waits(20);
-    const std::vector<FrameSeen> frames = session.Play(1000000);
+    Script script;
+    script.Down(KeyCtrl).Down(KeyUp).Waits(1).Up(KeyCtrl).Waits(9);
+    script.Size(0, 0).Waits(10).Size(413, 380).Waits(20);
+    GameState s;
+    const std::vector<FrameSeen> frames = PlayFrames(1000000, script, {}, &s);
 
     ASSERT_EQ(frames.size(), 40U);
     for (std::size_t i = 10; i < 20; ++i) {
@@ -247,7 +200,6 @@ TEST(ClientArea, ShrinkingToNothingAndBack) {
     // Flying up from the origin, the ship comes in at the bottom edge and climbs.
     EXPECT_EQ(frames[20].shipY, 380);
     EXPECT_LT(frames[39].shipY, frames[20].shipY);
-    const GameState& s = session.FinalState();
     ASSERT_EQ(s.ShotCount, 1);
     for (const Shot& shot : s.Shots) {
         EXPECT_TRUE(shot.X >= 0 && shot.X <= 413 && shot.Y >= 0 && shot.Y <= 380);

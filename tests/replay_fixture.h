@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -9,8 +10,53 @@
 
 namespace ship {
 
-// Plays a replay script through the real game window on the scripted
-// runtime and keeps what every shown frame held.
+// Plays sessions through the real game window on the scripted runtime: from
+// a replay script's text, or from one built in code. Every shown frame is
+// checked against the game's invariants (tests/game_invariants.h).
+
+// Sets up the state before the window's load event, as a long game would
+// have it (e.g. shots already in flight).
+using Preload = std::function<void(GameState&)>;
+// Sees each shown frame: the game's state and the frame's drawing calls.
+using FrameWatcher =
+    std::function<void(const GameState& state, const std::vector<platform::DrawCall>& drawing)>;
+
+// A session built in code, one replay command at a time.
+class Script {
+  public:
+    static constexpr std::int32_t FrameMs = 25;  // the game's frame period
+
+    Script& Down(std::int16_t key) { return Add({Kind::KeyDown, key, 0}); }
+    Script& Up(std::int16_t key) { return Add({Kind::KeyUp, key, 0}); }
+    Script& Size(std::int32_t width, std::int32_t height) {
+        return Add({Kind::Size, width, height});
+    }
+    // `count` waits of `ms` each: with the default, one frame each.
+    Script& Waits(int count, std::int32_t ms = FrameMs);
+
+    [[nodiscard]] const std::vector<platform::ScriptCommand>& Commands() const { return commands_; }
+
+  private:
+    using Kind = platform::ScriptCommand::Kind;
+    Script& Add(platform::ScriptCommand command) {
+        commands_.push_back(command);
+        return *this;
+    }
+    std::vector<platform::ScriptCommand> commands_;
+};
+
+// How a session ended.
+struct Ending {
+    int status = -1;  // what the runtime's Run returned
+    GameState last;   // the state after the game ended
+};
+
+// Plays `script` from the clock reading `start`, showing every frame to
+// `watch`.
+Ending PlayWatched(std::int32_t start, const Script& script, const FrameWatcher& watch,
+                   const Preload& preload = {});
+
+// What one shown frame held, in full.
 struct ShownFrame {
     GameState state;
     std::vector<platform::DrawCall> drawing;
@@ -22,8 +68,8 @@ struct Session {
     int status = -1;
 };
 
-// The script must parse; a bad one fails the calling test. `preload` may set
-// up the state before the window's load event, as a long game would have.
-Session Play(std::string_view script, const std::function<void(GameState&)>& preload = {});
+// Plays a replay script's text, keeping every shown frame. The script must
+// parse; a bad one fails the calling test.
+Session Play(std::string_view script, const Preload& preload = {});
 
 }  // namespace ship

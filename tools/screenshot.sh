@@ -8,7 +8,9 @@ cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-docs/screenshot.png}")
 [ -f build/CMakeCache.txt ] || cmake -S . -B build >/dev/null
 cmake --build build -j"$(nproc)" --target ship >/dev/null
+# The Python the build found with the harness's libraries in it.
+python=$(sed -n 's/^SHIP_TEST_PYTHON:FILEPATH=//p' build/CMakeCache.txt)
 mkdir -p "$(dirname "$out")"
-SHIP_PROGRAM=$PWD/build/ship PYTHONDONTWRITEBYTECODE=1 \
-  python3 tests/e2e/take_screenshot.py "$out"
+SHIP_GAME=$PWD/build/ship PYTHONPATH=$PWD/tests PYTHONDONTWRITEBYTECODE=1 \
+  "${python:-python3}" tests/e2e/take_screenshot.py "$out"
 echo "screenshot: $out"

@@ -1,8 +1,8 @@
 """Frames a second in a real window, with no shots and with the most shots
 the game can hold, counted twice over two seconds after a short warm-up:
 
-- frames run: the game runs behind a pass-through runtime that logs when each
-  frame began (see counting_runtime.h);
+- frames run: the game runs as ship-probe, which logs when each frame began
+  (see tests/harness/frame_log_runtime.h);
 - pictures shown: the X server reports every drawing into the window (the
   DAMAGE extension), stamped with the server's own clock.
 
@@ -11,12 +11,11 @@ time; the log also tells how much it really had, and a failure says so: a
 game that got much less than all of it was starved by other work on the
 machine, not slow by itself."""
 
-import re
 import time
 import unittest
 
-from game import FRAME_S, POLL_S, Game
-from game_test_case import GameTestCase
+from harness.game import FRAME_S, POLL_S, probe_command
+from harness.test_case import ScreenTestCase
 
 MOST_SHOTS = 32767
 
@@ -29,8 +28,6 @@ SLACK_FRAMES = 4
 RUN_S = (WARM_UP_MS + SPAN_MS) / 1000 + 8 * FRAME_S
 # Drawings this close together belong to the showing of one picture.
 SAME_PICTURE_MS = FRAME_MS / 5
-
-FRAME_LINE = re.compile(r"frame (\d+) (\d+) (\d+)")
 
 
 def in_span(times):
@@ -48,39 +45,29 @@ def pictures(update_times):
     return starts
 
 
-class FrameRateTest(GameTestCase):
+class FrameRateTest(ScreenTestCase):
     def run_game(self, shots):
-        """Frames (ms since the first, processor ms used since then, circles
-        drawn) from the game's log, and the server's times of the drawings."""
-        with Game(self.screen, args=["--shots", str(shots)],
-                  program_variable="SHIP_COUNTED_PROGRAM") as game:
-            game.client.watch_updates(game.window)
-            updates = []
-            end = time.monotonic() + RUN_S
-            while time.monotonic() < end:
-                updates += game.client.update_times()
-                time.sleep(POLL_S)
-            game.close_like_a_window_manager()
-            self.assertEqual(game.wait_exit(), 0, game.stderr())
-            lines = game.stdout().splitlines()
-        frames = []
-        for line in lines:
-            match = FRAME_LINE.fullmatch(line)
-            self.assertIsNotNone(match, f"unexpected report line {line!r}")
-            since_us, used_us, circles = (int(field) for field in match.groups())
-            frames.append((since_us / 1000, used_us / 1000, circles))
-        return frames, updates
+        """The frames the game logged, and the server's times of the drawings."""
+        game = self.start_game(probe_command() + ["--shots", str(shots)], log_frames=True)
+        game.x.watch_updates(game.window)
+        updates = []
+        end = time.monotonic() + RUN_S
+        while time.monotonic() < end:
+            updates += game.x.update_times()
+            time.sleep(POLL_S)
+        game.close_like_a_window_manager()
+        self.assertEqual(game.wait_exit(), 0, game.stderr())
+        return game.all_frames(), updates
 
     def check_rate(self, shots):
         frames, updates = self.run_game(shots)
-        self.assertEqual({circles for _, _, circles in frames}, {shots},
-                         "every frame draws every shot")
+        self.assertEqual({f.circles for f in frames}, {shots}, "every frame draws every shot")
 
-        starts = [since for since, _, _ in frames]
+        starts = [f.at_ms for f in frames]
         self.assertTrue(starts and starts[-1] >= WARM_UP_MS + SPAN_MS,
                         f"the log covers {starts[-1] if starts else 0} ms only")
         counted = in_span(starts)
-        used = {since: cpu for since, cpu, _ in frames}
+        used = {f.at_ms: f.cpu_ms for f in frames}
         share = (used[counted[-1]] - used[counted[0]]) / (counted[-1] - counted[0])
         why = f"; the game's thread had the processor {share:.0%} of the time"
         self.assertAlmostEqual(len(counted), EXPECTED_FRAMES, delta=SLACK_FRAMES,

@@ -1,6 +1,6 @@
 """What a read-back of the game window shows: which pixels are lit and in
 which colour, whether they draw the ship at a given place and heading, and
-where the shots are.
+where the shots are; and saving one as a PNG file.
 
 The ship is checked against its geometry, not against a stored picture: the
 outline must run along the three sides (within a pixel, whatever the line
@@ -10,12 +10,15 @@ white, and nothing else may be lit.
 
 import math
 
+import png
+
 # Colours as read back from the server, 0xRRGGBB.
 BLACK = 0x000000
 RED = 0xFF0000
 WHITE = 0xFFFFFF
 
 SHIP_RADIUS = 10.0  # pixels from the centre to each corner
+START_X, START_Y = 200, 200  # where the ship starts, at rest with its nose up
 TURN_STEP = 47.12385 / 180  # radians a frame while a turn key is held (15 degrees)
 _CORNER_OFFSETS = (0.0, 6.28318 / 3, 12.56636 / 3)  # radians clockwise from the nose
 
@@ -44,6 +47,22 @@ class Picture:
 
     def colours(self):
         return set(self.lit.values())
+
+    def part(self, left, top, width, height):
+        """The pixels lit in a rectangle of the picture, at places relative to it."""
+        return {(x - left, y - top): v for (x, y), v in self.lit.items()
+                if left <= x < left + width and top <= y < top + height}
+
+    def save_png(self, path):
+        """Writes the picture as an 8-bit RGB PNG file."""
+        rgb = bytearray(self.width * self.height * 3)
+        rgb[0::3] = self._data[2::4]
+        rgb[1::3] = self._data[1::4]
+        rgb[2::3] = self._data[0::4]
+        stride = self.width * 3
+        rows = (rgb[y * stride:(y + 1) * stride] for y in range(self.height))
+        with open(path, "wb") as out:
+            png.Writer(self.width, self.height, greyscale=False, bitdepth=8).write(out, rows)
 
 
 def _lit_pixels(image):
@@ -132,3 +151,46 @@ def clusters(pixels, reach=2):
 
 def centre(group):
     return (sum(p[0] for p in group) / len(group), sum(p[1] for p in group) / len(group))
+
+
+# A turn seen and stopped within a few frames has run fewer steps than this;
+# a heading is only told apart from one a whole turn away up to half a turn.
+MOST_TURN_STEPS = 11
+
+
+def turn_steps(picture, x=START_X, y=START_Y):
+    """The turn steps k (heading k x 15 degrees, within half a turn either way)
+    that draw the ship at rest at (x, y) exactly as the picture shows it."""
+    return [k for k in range(-MOST_TURN_STEPS, MOST_TURN_STEPS + 1)
+            if not ship_problems(picture.lit, picture.width, picture.height, x, y,
+                                 k * TURN_STEP)]
+
+
+def heading_steps(picture, x=START_X, y=START_Y):
+    """The one turn step that fits the picture, or an AssertionError."""
+    steps = turn_steps(picture, x, y)
+    if len(steps) != 1:
+        raise AssertionError(f"one heading should fit the picture, not {steps}: "
+                             f"{sorted(picture.lit.items())[:12]}")
+    return steps[0]
+
+
+def shots_added(picture, start):
+    """The groups of pixels that differ from `start`: each must be a white shot."""
+    changed = picture.changed_from(start)
+    not_white = {p: v for p, v in changed.items() if v != WHITE}
+    if not_white:
+        raise AssertionError(f"the ship's own picture changed: {sorted(not_white.items())[:5]}")
+    return clusters(changed)
+
+
+def ship_y_nose_up(picture, x=START_X):
+    """The y of the centre of a ship with its nose up at `x`, from its picture."""
+    nose_y = min(y for (_, y), colour in picture.lit.items() if colour == RED)
+    candidates = [nose_y + 9 + quarter / 4 for quarter in range(9)]
+    fits = [y for y in candidates
+            if not ship_problems(picture.lit, picture.width, picture.height, x, y, 0)]
+    if not fits:
+        raise AssertionError(f"no ship with its nose up at x = {x} and its nose at "
+                             f"y = {nose_y}: {sorted(picture.lit.items())}")
+    return sum(fits) / len(fits)
