@@ -16,18 +16,11 @@ struct Double2 {
     double Lo;
 };
 
-// Three doubles, for constants the 256-bit path wants more of.
-struct Triple {
-    double Hi;
-    double Mid;
-    double Lo;
-};
-
-// The constants below are the nearest doubles to the true values, the parts
-// of each taken one after the other (tests/trig_test.py --tables prints them
-// and checks them). TwoOverPiWords and HalfPiFractionWords: the bits of 2/pi
-// and of pi/2 after the binary point, 32 at a time. The coefficients are those of the Taylor
-// series.
+// The constants below are the true values to the bits they hold
+// (tests/trig_test.py --tables prints them and checks them): in two doubles,
+// the nearest double and the nearest to the rest; TwoOverPiWords and
+// HalfPiFractionWords, the bits of 2/pi and of pi/2 after the binary point,
+// 32 at a time. The coefficients are those of the Taylor series.
 constexpr std::array<std::uint32_t, 48> TwoOverPiWords = {
     0xA2F9836E, 0x4E441529, 0xFC2757D1, 0xF534DDC0, 0xDB629599, 0x3C439041, 0xFE5163AB, 0xDEBBC561,
     0xB7246E3A, 0x424DD2E0, 0x06492EEA, 0x09D1921C, 0xFE1DEB1C, 0xB129A73E, 0xE88235F5, 0x2EBB4484,
@@ -36,7 +29,7 @@ constexpr std::array<std::uint32_t, 48> TwoOverPiWords = {
     0x3D0739F7, 0x8A5292EA, 0x6BFB5FB1, 0x1F8D5D08, 0x56033046, 0xFC7B6BAB, 0xF0CFBC20, 0x9AF4361D,
     0xA9E39161, 0x5EE61B08, 0x6599855F, 0x14A06840, 0x8DFFD880, 0x4D732731, 0x06061556, 0xCA73A8C9,
 };
-constexpr Triple HalfPi = {0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54, -0x1.f1976b7ed8fbcp-110};
+constexpr Double2 HalfPi = {0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54};
 constexpr std::array<std::uint32_t, 8> HalfPiFractionWords = {
     0x921FB544, 0x42D18469, 0x898CC517, 0x01B839A2, 0x52049C11, 0x14CF98E8, 0x04177D4C, 0x76273644,
 };
@@ -83,72 +76,72 @@ constexpr std::array<Double2, 8> AtanCoefficients = {{
     {-0x1.1111111111111p-4, -0x1.1111111111111p-60},
     {0x1.e1e1e1e1e1e1ep-5, 0x1.e1e1e1e1e1e1ep-61},
 }};
-constexpr std::array<Triple, 65> AtanOfSixtyFourths = {{
-    {0.0, 0.0, 0.0},
-    {0x1.fff555bbb729bp-7, -0x1.220c39d4dff50p-61, -0x1.13f6fbe21347ep-115},
-    {0x1.ffd55bba97625p-6, -0x1.5ec431444912cp-60, 0x1.8c42700da052ap-114},
-    {0x1.7fb818430da2ap-5, -0x1.86ef8f794f105p-63, -0x1.2271c44453610p-117},
-    {0x1.ff55bb72cfdeap-5, -0x1.c934d86d23f1dp-60, -0x1.f2aece63ed30ap-116},
-    {0x1.3f59f0e7c559dp-4, 0x1.ac4ce285df847p-58, 0x1.b37d93d661f69p-113},
-    {0x1.7ee182602f10fp-4, -0x1.cfb654c0c3d98p-58, -0x1.f262607d5ee1ap-113},
-    {0x1.be39ebe6f07c3p-4, 0x1.f7b8f29a05987p-58, 0x1.767ba435f943ap-113},
-    {0x1.fd5ba9aac2f6ep-4, -0x1.cd37686760c17p-59, -0x1.dc421d31aa09bp-113},
-    {0x1.1e1fafb043727p-3, -0x1.b485914dacf8cp-59, 0x1.5f33c542b5854p-115},
-    {0x1.3d6eee8c6626cp-3, 0x1.61a3b0ce9281bp-57, 0x1.fd0aeea5e9f17p-115},
-    {0x1.5c9811e3ec26ap-3, -0x1.054ab2c010f3dp-58, -0x1.0b35e960c9157p-113},
-    {0x1.7b97b4bce5b02p-3, 0x1.347b0b4f881cap-58, -0x1.c5bc36297f94cp-113},
-    {0x1.9a6a8e96c8626p-3, 0x1.cf601e7b4348ep-59, -0x1.14c5540ed9b3ep-114},
-    {0x1.b90d7529260a2p-3, 0x1.17b10d2e0e5abp-61, -0x1.a1faf375dae59p-115},
-    {0x1.d77d5df205736p-3, 0x1.c648d1534597ep-57, -0x1.438c276989eb0p-113},
-    {0x1.f5b75f92c80ddp-3, 0x1.8ab6e3cf7afbdp-57, 0x1.0bf2d53fd481cp-113},
-    {0x1.09dc597d86362p-2, 0x1.62e47390cb865p-56, 0x1.7a7455c4a1541p-110},
-    {0x1.18bf5a30bf178p-2, 0x1.30ca4748b1bf9p-57, -0x1.f59cbc0b47591p-111},
-    {0x1.278372057ef46p-2, -0x1.077cdd36dfc81p-56, 0x1.447a447c219f2p-113},
-    {0x1.362773707ebccp-2, -0x1.963a544b672d8p-57, -0x1.4335fdd6dc1ecp-111},
-    {0x1.44aa436c2af0ap-2, -0x1.5d5e43c55b3bap-56, -0x1.c9872c5f61d6fp-111},
-    {0x1.530ad9951cd4ap-2, -0x1.2566480884082p-57, -0x1.85cfb7b4f18b4p-111},
-    {0x1.614840309cfe2p-2, -0x1.a725715711f00p-56, 0x1.41f856810b9bdp-110},
-    {0x1.6f61941e4def1p-2, -0x1.c63aae6f6e918p-56, -0x1.bb7cc27bc6885p-113},
-    {0x1.7d5604b63b3f7p-2, 0x1.69c885c2b249ap-56, 0x1.102625c13c1d6p-113},
-    {0x1.8b24d394a1b25p-2, 0x1.b6d0ba3748fa8p-56, 0x1.451bb896f93cap-110},
-    {0x1.98cd5454d6b18p-2, 0x1.9e6c988fd0a77p-56, -0x1.920f1b617feaep-111},
-    {0x1.a64eec3cc23fdp-2, -0x1.24dec1b50b7ffp-56, -0x1.8ec991ffbf22ep-113},
-    {0x1.b3a911da65c6cp-2, 0x1.ae187b1ca5040p-56, 0x1.8d17555204463p-111},
-    {0x1.c0db4c94ec9f0p-2, -0x1.cc1ce70934c34p-56, 0x1.970076c297e5fp-110},
-    {0x1.cde53432c1351p-2, -0x1.a2cfa4418f1adp-56, 0x1.b8590c9649d0ep-110},
-    {0x1.dac670561bb4fp-2, 0x1.a2b7f222f65e2p-56, -0x1.5cbf247afa9e3p-111},
-    {0x1.e77eb7f175a34p-2, 0x1.0e53dc1bf3435p-56, 0x1.be7f45e414171p-110},
-    {0x1.f40dd0b541418p-2, -0x1.a3992dc382a23p-57, -0x1.c4cf7bfcdb482p-111},
-    {0x1.0039c73c1a40cp-1, -0x1.b32c949c9d593p-55, -0x1.8f4d32db6f39bp-109},
-    {0x1.0657e94db30d0p-1, -0x1.d5b495f6349e6p-56, 0x1.45703c4557362p-110},
-    {0x1.0c6145b5b43dap-1, 0x1.974fa13b5404fp-58, 0x1.46fb2552a1b53p-113},
-    {0x1.1255d9bfbd2a9p-1, -0x1.2bdaee1c0ee35p-58, -0x1.6a08e08308c09p-113},
-    {0x1.1835a88be7c13p-1, 0x1.c621cec00c301p-55, 0x1.6483e38911241p-114},
-    {0x1.1e00babdefeb4p-1, -0x1.928df287a668fp-58, 0x1.ba3c8c533f033p-115},
-    {0x1.23b71e2cc9e6ap-1, 0x1.c421c9f38224ep-57, -0x1.fde0266a172e0p-112},
-    {0x1.2958e59308e31p-1, -0x1.09e73b0c6c087p-56, -0x1.7341c31d47c2ep-110},
-    {0x1.2ee628406cbcap-1, 0x1.c5d5e9ff0cf8dp-55, 0x1.d6d652f31b64fp-109},
-    {0x1.345f01cce37bbp-1, 0x1.1021137c71102p-55, 0x1.fe779b5c8de0cp-109},
-    {0x1.39c391cd4171ap-1, -0x1.2304331d8bf46p-55, 0x1.9e238b4558d47p-109},
-    {0x1.3f13fb89e96f4p-1, 0x1.ecf8b492644f0p-56, 0x1.c077e75d0f46fp-110},
-    {0x1.445065b795b56p-1, -0x1.f76d0163f79c8p-56, -0x1.43c68bdefae4bp-110},
-    {0x1.4978fa3269ee1p-1, 0x1.2419a87f2a458p-56, -0x1.29b08e07bcbb1p-111},
-    {0x1.4e8de5bb6ec04p-1, 0x1.4a33dbeb3796cp-55, -0x1.63fcdbc8fd116p-109},
-    {0x1.538f57b89061fp-1, -0x1.1bb74abda520cp-55, -0x1.b302819a3a6a8p-110},
-    {0x1.587d81f732fbbp-1, -0x1.5e5c9d8c5a950p-56, -0x1.5c42f9f092afep-110},
-    {0x1.5d58987169b18p-1, 0x1.0028e4bc5e7cap-57, 0x1.038501ba15a32p-111},
-    {0x1.6220d115d7b8ep-1, -0x1.2b785350ee8c1p-57, -0x1.584af61d7d72bp-112},
-    {0x1.66d663923e087p-1, -0x1.6ea6febe8bbbap-56, 0x1.7c9cf234ff940p-111},
-    {0x1.6b798920b3d99p-1, -0x1.a80386188c50ep-55, -0x1.be0aa2b7a42e1p-110},
-    {0x1.700a7c5784634p-1, -0x1.8c34d25aadef6p-56, 0x1.110f4f5ebb304p-110},
-    {0x1.748978fba8e0fp-1, 0x1.7b2a6165884a1p-59, 0x1.c70c464508a9bp-113},
-    {0x1.78f6bbd5d315ep-1, 0x1.406a089803740p-55, 0x1.f652027f5703fp-109},
-    {0x1.7d528289fa093p-1, 0x1.560821e2f3aa9p-55, 0x1.05cfa02870684p-109},
-    {0x1.819d0b7158a4dp-1, -0x1.bf76229d3b917p-56, 0x1.7d126ac77433dp-111},
-    {0x1.85d69576cc2c5p-1, 0x1.6b66e7fc8b8c3p-57, 0x1.dcfd74b876070p-111},
-    {0x1.89ff5ff57f1f8p-1, -0x1.55b9a5e177a1bp-55, -0x1.fddeb259de4a0p-112},
-    {0x1.8e17aa99cc05ep-1, -0x1.ec182ab042f61p-56, 0x1.5f1c074e4c375p-111},
-    {0x1.921fb54442d18p-1, 0x1.1a62633145c07p-55, -0x1.f1976b7ed8fbcp-111},
+constexpr std::array<Double2, 65> AtanOfSixtyFourths = {{
+    {0.0, 0.0},
+    {0x1.fff555bbb729bp-7, -0x1.220c39d4dff50p-61},
+    {0x1.ffd55bba97625p-6, -0x1.5ec431444912cp-60},
+    {0x1.7fb818430da2ap-5, -0x1.86ef8f794f105p-63},
+    {0x1.ff55bb72cfdeap-5, -0x1.c934d86d23f1dp-60},
+    {0x1.3f59f0e7c559dp-4, 0x1.ac4ce285df847p-58},
+    {0x1.7ee182602f10fp-4, -0x1.cfb654c0c3d98p-58},
+    {0x1.be39ebe6f07c3p-4, 0x1.f7b8f29a05987p-58},
+    {0x1.fd5ba9aac2f6ep-4, -0x1.cd37686760c17p-59},
+    {0x1.1e1fafb043727p-3, -0x1.b485914dacf8cp-59},
+    {0x1.3d6eee8c6626cp-3, 0x1.61a3b0ce9281bp-57},
+    {0x1.5c9811e3ec26ap-3, -0x1.054ab2c010f3dp-58},
+    {0x1.7b97b4bce5b02p-3, 0x1.347b0b4f881cap-58},
+    {0x1.9a6a8e96c8626p-3, 0x1.cf601e7b4348ep-59},
+    {0x1.b90d7529260a2p-3, 0x1.17b10d2e0e5abp-61},
+    {0x1.d77d5df205736p-3, 0x1.c648d1534597ep-57},
+    {0x1.f5b75f92c80ddp-3, 0x1.8ab6e3cf7afbdp-57},
+    {0x1.09dc597d86362p-2, 0x1.62e47390cb865p-56},
+    {0x1.18bf5a30bf178p-2, 0x1.30ca4748b1bf9p-57},
+    {0x1.278372057ef46p-2, -0x1.077cdd36dfc81p-56},
+    {0x1.362773707ebccp-2, -0x1.963a544b672d8p-57},
+    {0x1.44aa436c2af0ap-2, -0x1.5d5e43c55b3bap-56},
+    {0x1.530ad9951cd4ap-2, -0x1.2566480884082p-57},
+    {0x1.614840309cfe2p-2, -0x1.a725715711f00p-56},
+    {0x1.6f61941e4def1p-2, -0x1.c63aae6f6e918p-56},
+    {0x1.7d5604b63b3f7p-2, 0x1.69c885c2b249ap-56},
+    {0x1.8b24d394a1b25p-2, 0x1.b6d0ba3748fa8p-56},
+    {0x1.98cd5454d6b18p-2, 0x1.9e6c988fd0a77p-56},
+    {0x1.a64eec3cc23fdp-2, -0x1.24dec1b50b7ffp-56},
+    {0x1.b3a911da65c6cp-2, 0x1.ae187b1ca5040p-56},
+    {0x1.c0db4c94ec9f0p-2, -0x1.cc1ce70934c34p-56},
+    {0x1.cde53432c1351p-2, -0x1.a2cfa4418f1adp-56},
+    {0x1.dac670561bb4fp-2, 0x1.a2b7f222f65e2p-56},
+    {0x1.e77eb7f175a34p-2, 0x1.0e53dc1bf3435p-56},
+    {0x1.f40dd0b541418p-2, -0x1.a3992dc382a23p-57},
+    {0x1.0039c73c1a40cp-1, -0x1.b32c949c9d593p-55},
+    {0x1.0657e94db30d0p-1, -0x1.d5b495f6349e6p-56},
+    {0x1.0c6145b5b43dap-1, 0x1.974fa13b5404fp-58},
+    {0x1.1255d9bfbd2a9p-1, -0x1.2bdaee1c0ee35p-58},
+    {0x1.1835a88be7c13p-1, 0x1.c621cec00c301p-55},
+    {0x1.1e00babdefeb4p-1, -0x1.928df287a668fp-58},
+    {0x1.23b71e2cc9e6ap-1, 0x1.c421c9f38224ep-57},
+    {0x1.2958e59308e31p-1, -0x1.09e73b0c6c087p-56},
+    {0x1.2ee628406cbcap-1, 0x1.c5d5e9ff0cf8dp-55},
+    {0x1.345f01cce37bbp-1, 0x1.1021137c71102p-55},
+    {0x1.39c391cd4171ap-1, -0x1.2304331d8bf46p-55},
+    {0x1.3f13fb89e96f4p-1, 0x1.ecf8b492644f0p-56},
+    {0x1.445065b795b56p-1, -0x1.f76d0163f79c8p-56},
+    {0x1.4978fa3269ee1p-1, 0x1.2419a87f2a458p-56},
+    {0x1.4e8de5bb6ec04p-1, 0x1.4a33dbeb3796cp-55},
+    {0x1.538f57b89061fp-1, -0x1.1bb74abda520cp-55},
+    {0x1.587d81f732fbbp-1, -0x1.5e5c9d8c5a950p-56},
+    {0x1.5d58987169b18p-1, 0x1.0028e4bc5e7cap-57},
+    {0x1.6220d115d7b8ep-1, -0x1.2b785350ee8c1p-57},
+    {0x1.66d663923e087p-1, -0x1.6ea6febe8bbbap-56},
+    {0x1.6b798920b3d99p-1, -0x1.a80386188c50ep-55},
+    {0x1.700a7c5784634p-1, -0x1.8c34d25aadef6p-56},
+    {0x1.748978fba8e0fp-1, 0x1.7b2a6165884a1p-59},
+    {0x1.78f6bbd5d315ep-1, 0x1.406a089803740p-55},
+    {0x1.7d528289fa093p-1, 0x1.560821e2f3aa9p-55},
+    {0x1.819d0b7158a4dp-1, -0x1.bf76229d3b917p-56},
+    {0x1.85d69576cc2c5p-1, 0x1.6b66e7fc8b8c3p-57},
+    {0x1.89ff5ff57f1f8p-1, -0x1.55b9a5e177a1bp-55},
+    {0x1.8e17aa99cc05ep-1, -0x1.ec182ab042f61p-56},
+    {0x1.921fb54442d18p-1, 0x1.1a62633145c07p-55},
 }};
 
 // ---- Double-double arithmetic. Every step is one correctly rounded double
@@ -214,10 +207,6 @@ Double2 Divide(Double2 a, Double2 b) {
     return Add(QuickTwoSum(q1, q2), Double2{q3, 0.0});
 }
 
-Double2 ToDouble2(Triple t) {
-    return QuickTwoSum(t.Hi, t.Mid);
-}
-
 // ---- Bits of doubles.
 
 constexpr int MantissaBits = 52;
@@ -244,9 +233,10 @@ bool IsFinite(double x) {
 
 // ---- Rounding.
 
-// The approximation's relative error is under 2^-100 (the sums of the
-// per-step bounds, and the test measures it); the rounding is taken as
-// decided only when no halfway point lies within 2^-90 of its size.
+// The approximation's relative error is under 2^-100 (by the bounds of each
+// step; the test measures it). The rounding is taken as decided only when no
+// halfway point lies within 2^-90 of its size, which leaves room for that
+// and for the rounding of the sums in the test below.
 constexpr int DecidedMarginBits = 90;
 
 // Whether every value within the margin of v rounds to v.Hi. v.Hi is the
@@ -393,7 +383,7 @@ Fixed Shifted(const Fixed& a, int n) {
     return out;
 }
 
-// a / b, for a < 2b and 1/2 <= b < 2: one quotient bit at a time.
+// a / b, for a < 2b and b at least 1/2: one quotient bit at a time.
 Fixed Over(Fixed rest, const Fixed& b) {
     Fixed q{};
     for (int bit = FractionBits; bit >= 0; --bit) {
@@ -536,7 +526,7 @@ Double2 ReducedArgument(const QuarterTurns& turns) {
     const auto lo = static_cast<double>(((a & 0x7FFU) << 42) | (b >> 22));
     const int z = turns.LeadingZeros;
     const Double2 f = QuickTwoSum(hi * PowerOfTwo(-53 - z), lo * PowerOfTwo(-106 - z));
-    const Double2 r = Multiply(f, ToDouble2(HalfPi));
+    const Double2 r = Multiply(f, HalfPi);
     return turns.Negative ? Negate(r) : r;
 }
 
@@ -675,7 +665,7 @@ Double2 AtanOfUnit(Double2 t) {
     }
     const double c = static_cast<double>(i) / AtanTableSteps;
     const Double2 u = Divide(Add(t, Double2{-c, 0.0}), Add(Double2{1.0, 0.0}, Multiply(t, c)));
-    return Add(ToDouble2(AtanOfSixtyFourths[i]), AtanOfSmall(u));
+    return Add(AtanOfSixtyFourths[i], AtanOfSmall(u));
 }
 
 // atan x for AtanIsArgumentBelow <= x <= AtanIsHalfPiAbove.
@@ -687,7 +677,7 @@ Double2 AtanApproximationOf(double x) {
     const double q = 1.0 / x;
     const Double2 p = TwoProduct(q, x);
     const Double2 reciprocal = QuickTwoSum(q, ((1.0 - p.Hi) - p.Lo) / x);
-    return Add(ToDouble2(HalfPi), Negate(AtanOfUnit(reciprocal)));
+    return Add(HalfPi, Negate(AtanOfUnit(reciprocal)));
 }
 
 // A bound on the terms of the 256-bit series: each is under half the one

@@ -4,23 +4,25 @@
 //
 // Replays must come out the same to the last bit on every platform, but the
 // C libraries' sin, cos and atan differ from one another in the last bit for
-// some arguments. These give the double nearest the true value (correctly
-// rounded to nearest, ties to even) for every finite argument, and get it
-// with nothing but IEEE-754 double addition, subtraction, multiplication and
-// division (each rounded to nearest, none fused) and integer arithmetic, so
-// they give the same bits wherever the build keeps -ffp-contract=off.
+// some arguments. These use nothing but IEEE-754 double addition,
+// subtraction, multiplication and division (each rounded to nearest, none
+// fused: the build keeps -ffp-contract=off) and integer arithmetic, so they
+// give the same bits for every argument on every platform whose doubles
+// carry no excess precision (x86-64, AArch64, WebAssembly; not the x87 unit).
+//
+// What they give is the double nearest the true value (ties to even: the
+// correctly rounded result), for every finite argument whose true value does
+// not lie within 2^-235 of its own size from a halfway point between two
+// doubles.
 //
 // How: sine and cosine reduce the argument by pi/2 in integer arithmetic
 // against 1,536 bits of 2/pi, so any finite argument reduces right. The
-// function is then evaluated in double-double, with error under 2^-100 of
-// the value (the sum of the per-step bounds; the test measures 2^-104),
-// and rounded once. Where a halfway point between two doubles lies within
-// 2^-90 of the value's size, so that the error could tip the rounding
-// (about one argument in 10^11 at random), the value is worked out again
-// in 256-bit fixed point with error under 2^-235, and rounded from that.
-// All of it is deterministic, so any argument gets the same bits on every
-// platform; the result is the correctly rounded one for every argument
-// whose true value does not lie within 2^-235 of a halfway point.
+// function is then evaluated in double-double with error under 2^-100 of
+// the value (by the bounds of each step; the test measures at most 2^-104)
+// and rounded once. Where a halfway point lies within 2^-90 of the value's
+// size, so that this error could tip the rounding (about one argument in
+// 10^11 at random), the value is worked out again in 256-bit fixed point,
+// whose error is under 2^-235, and rounded from that.
 //
 // Checked by tests/trig_test.py against mpmath at 320 bits, bit for bit:
 // random arguments of every size, the game's own headings, courses and

@@ -364,7 +364,7 @@ def tables():
     for i in range(0, len(words), 6):
         out.append("    " + ", ".join("0x%08X" % w for w in words[i:i + 6]) + ",")
     out.append("};")
-    out.append("constexpr Triple HalfPi = {%s};" % ", ".join(lit(p) for p in parts(mp.pi / 2, 3)))
+    out.append("constexpr Double2 HalfPi = {%s};" % ", ".join(lit(p) for p in parts(mp.pi / 2, 2)))
     f = mp.pi / 2 - 1
     words = []
     for _ in range(8):
@@ -378,10 +378,7 @@ def tables():
     pairs("SinCoefficients", [mpf(-1) ** k / mpmath.factorial(2 * k + 1) for k in range(1, 15)])
     pairs("CosCoefficients", [mpf(-1) ** k / mpmath.factorial(2 * k) for k in range(1, 16)])
     pairs("AtanCoefficients", [mpf(-1) ** k / (2 * k + 1) for k in range(1, 9)])
-    out.append("constexpr std::array<Triple, 65> AtanOfSixtyFourths = {{")
-    for i in range(65):
-        out.append("    {%s}," % ", ".join(lit(p) for p in parts(mpmath.atan(mpf(i) / 64), 3)))
-    out.append("}};")
+    pairs("AtanOfSixtyFourths", [mpmath.atan(mpf(i) / 64) for i in range(65)])
     mp.prec = saved
     return "\n".join(out) + "\n"
 
