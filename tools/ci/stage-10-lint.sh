@@ -21,7 +21,7 @@ mapfile -t sources < <(find . \( -type d \( -name 'build*' -o -name '.?*' -o -na
 [ ${#sources[@]} -gt 0 ] || fail "no C++ files found"
 
 echo "clang-format: ${#sources[@]} files"
-clang-format --dry-run -Werror "${sources[@]}"
+clang-format --dry-run -Werror "${sources[@]}" || fail "clang-format: not formatted as .clang-format says (above)"
 
 # Layering. The game's rules (sim/) and its drawing (draw/) see the shell only
 # through the state record, and the platform only through the seam; each
@@ -76,15 +76,16 @@ runner=$(command -v run-clang-tidy || command -v run-clang-tidy-14) ||
   fail "run-clang-tidy is missing: install clang-tidy"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-# run-clang-tidy FILE_PATTERN... [-checks=...]: -quiet keeps clang-tidy's own
-# output to findings, and any finding is an error (.clang-tidy), so the runner
-# fails. It prints the command for every file it checks; only findings are
-# shown. The build's link-time optimisation flags are GCC's: clang only notes
-# them.
+# tidy FILE_PATTERN... [-checks=...]: -quiet keeps clang-tidy's own output to
+# findings, and any finding is an error (.clang-tidy), so the runner fails.
+# The runner prints the command for every file it checks and asks for colour:
+# only the findings are shown, in plain text. The build's link-time
+# optimisation flags are GCC's: clang only notes them.
 tidy() {
   "$runner" -p "$build" -quiet -j "$jobs" -extra-arg=-Wno-ignored-optimization-argument "$@" \
     >"$log" 2>&1 && return 0
-  grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^([^ ]*/)?clang-tidy(-[0-9]+)? ' "$log" >&2 || true
+  sed -E 's/\x1b\[[0-9;]*m//g' "$log" |
+    grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^([^ ]*/)?clang-tidy(-[0-9]+)? ' >&2 || true
   fail "clang-tidy found problems (above)"
 }
 echo "clang-tidy: ${#program[@]} program files, ${#checks[@]} test and benchmark files, $jobs at a time"
