@@ -107,6 +107,12 @@ home=$scratch/home
 cmake --install "$build" --prefix "$home/.local" >/dev/null
 (cd "$home/.local" && find . -type f -printf '%P\n' | sort) | check_file_list "$home/.local" home_files
 check_install "$home/.local" "$home/.local/bin" "$home/.local/bin:/usr/bin:/bin"
+# man finds the pages beside the programs on PATH.
+for program in "${programs[@]}"; do
+  page=$(env -u MANPATH PATH="$home/.local/bin:/usr/bin:/bin" man -w "$program" 2>&1) || true
+  [ "$page" = "$home/.local/share/man/man6/$program.6.gz" ] ||
+    fail "man does not find the installed page of $program: $page"
+done
 
 echo "== cpack -G DEB"
 rm -f "$build"/ship_*.deb
