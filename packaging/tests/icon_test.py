@@ -27,8 +27,7 @@ def read_rgba(path):
 
 def render_svg(size, tmp):
     converter = shutil.which("rsvg-convert")
-    if converter is None:
-        raise unittest.SkipTest("rsvg-convert (librsvg2-bin) is needed") from None
+    assert converter is not None, "rsvg-convert (librsvg2-bin) is needed"
     out = os.path.join(tmp, f"svg-{size}.png")
     subprocess.run([converter, "-w", str(size), "-h", str(size), SVG, "-o", out], check=True)
     return read_rgba(out)[2]
