@@ -97,18 +97,22 @@ class Game:
     window: the X window to watch; by default the game's own, found by its
         caption. Under weston it is weston's window, whose desktop the
         game's window is drawn into.
+    x_display: the X server the window is on, when `screen` is not one.
+    shows: when the window counts as showing the game's picture; by default
+        once anything in it is lit.
     log_frames: the program writes a frame log (ship-probe); its frames are
         read as they come (wait_frames, frames).
     """
 
-    def __init__(self, screen, argv=None, *, x_display=None, window=None, log_frames=False,
+    def __init__(self, screen, argv=None, *, x_display=None, window=None,
+                 shows=lambda picture: picture.lit, log_frames=False,
                  startup_frames=STARTUP_FRAMES):
         self.argv = list(argv) if argv is not None else game_command()
         self.x = XDisplay(x_display or screen.display)
         self._own_window = window is None
-        if self._own_window and self.x.find_windows(CAPTION):
-            self.x.close()
-            raise AssertionError(f"a window named {CAPTION!r} is already open on the screen")
+        self._shows = shows
+        # Windows of the same name already open (another game's) are not this one's.
+        self._others = set(self.x.find_windows(CAPTION)) if self._own_window else set()
         self._stderr = tempfile.TemporaryFile()
         self._stdout = None if log_frames else tempfile.TemporaryFile()
         for output in (self._stderr, self._stdout):
@@ -140,14 +144,14 @@ class Game:
             raise AssertionError(f"the game ended at start-up with status "
                                  f"{self.process.returncode}: {self.stderr()!r}")
         if window is None:
-            windows = self.x.find_windows(CAPTION)
+            windows = [w for w in self.x.find_windows(CAPTION) if w not in self._others]
             if len(windows) > 1:
-                raise AssertionError(f"{len(windows)} windows named {CAPTION!r}")
+                raise AssertionError(f"{len(windows)} new windows named {CAPTION!r}")
             if not windows:
                 return None
             window = windows[0]
         image = self.x.read_pixels(window)
-        return window if image is not None and Picture(image).lit else None
+        return window if image is not None and self._shows(Picture(image)) else None
 
     def __enter__(self):
         return self
@@ -293,19 +297,36 @@ class Game:
         self.x.close()
 
 
-def window_close_button(x, window):
-    """Where the manager's close button for `window` is on the screen: the
-    rightmost small square button in the title bar of the window's frame."""
+def title_bar_parts(x, window):
+    """(id, x, y, width, height) of the parts of the title bar the manager
+    put above `window`: its icon, its label and its buttons."""
     frame = x.top_level(window)
     _, client_y, _, _ = x.geometry(window)
-    buttons = []
+    parts = []
     for bar, _, bar_y, _, bar_height in x.child_windows(frame):
-        if bar_y + bar_height > client_y:
-            continue  # not above the client area: not the title bar
-        for _, bx, by, bw, bh in x.child_windows(bar):
-            if bw == bh and bw >= 6:
-                buttons.append((bx, by, bw))
+        if bar_y + bar_height <= client_y and bar_height > 2:  # above the client: the title bar
+            parts += x.child_windows(bar)
+    if not parts:
+        raise AssertionError("no title bar above the game window")
+    return parts
+
+
+TITLE_TEXT_HEIGHT = 8  # pixels: the least a part must have to hold a line of text
+
+
+def window_title_label(x, window):
+    """The window showing the title in the title bar: its widest part tall
+    enough for text (the others are buttons and the frame's grips)."""
+    return max((part for part in title_bar_parts(x, window) if part[4] >= TITLE_TEXT_HEIGHT),
+               key=lambda part: part[3])[0]
+
+
+def window_close_button(x, window):
+    """Where the manager's close button for `window` is on the screen: the
+    rightmost small square button in its title bar."""
+    buttons = [(bx, by, bw) for _, bx, by, bw, bh in title_bar_parts(x, window)
+               if bw == bh and bw >= 6]
     if not buttons:
-        raise AssertionError("no buttons in a title bar above the game window")
+        raise AssertionError("no buttons in the title bar above the game window")
     bx, by, side = max(buttons)
     return bx + side // 2, by + side // 2

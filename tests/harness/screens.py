@@ -165,7 +165,14 @@ class WindowManager:
             stdin=subprocess.DEVNULL, stdout=self._log, stderr=self._log)
         x = XDisplay(screen.display)
         try:
-            _wait_until(x.window_manager_name, "openbox", process=self._process, log=self._log)
+            # It announces itself first, and lists the windows it manages
+            # once it has set up; from then on it takes on new windows, as a
+            # window of ours shows.
+            _wait_until(lambda: x.window_manager_name() and "_NET_CLIENT_LIST" in
+                        x.root_property_names(), "openbox", process=self._process, log=self._log)
+            probe = x.make_window(0, 0, 10, 10, "window manager probe")
+            _wait_until(lambda: x.top_level(probe) != probe and x.viewable(probe),
+                        "openbox managing a new window", process=self._process, log=self._log)
         except ScreenError:
             self.stop()
             raise

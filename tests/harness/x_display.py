@@ -234,14 +234,11 @@ class XDisplay:
         xtest.fake_input(self._d, X.ButtonRelease, button)
         self._d.sync()
 
-    def drag(self, start, end, button=1, steps=8):
-        """Presses at `start`, moves to `end` in `steps` steps, lets go."""
-        self.move_pointer(*start)
+    def button_down(self, button=1):
         xtest.fake_input(self._d, X.ButtonPress, button)
         self._d.sync()
-        for i in range(1, steps + 1):
-            self.move_pointer(round(start[0] + (end[0] - start[0]) * i / steps),
-                              round(start[1] + (end[1] - start[1]) * i / steps))
+
+    def button_up(self, button=1):
         xtest.fake_input(self._d, X.ButtonRelease, button)
         self._d.sync()
 
@@ -278,6 +275,9 @@ class XDisplay:
             return None
         return self.window_name(check.value[0])
 
+    def root_property_names(self):
+        return {self._d.get_atom_name(atom) for atom in self.root.list_properties()}
+
     def frame_extents(self, window):
         """(left, right, top, bottom) of the manager's frame around the window."""
         extents = self._window(window).get_full_property(self._atom("_NET_FRAME_EXTENTS"),
@@ -304,6 +304,11 @@ class XDisplay:
         window.map()
         self._d.sync()
         return window.id
+
+    def rename(self, window, name):
+        """Gives a window of this connection's own another title."""
+        self._window(window).set_wm_name(name)
+        self._d.sync()
 
     # Updates -------------------------------------------------------------
 

@@ -200,7 +200,7 @@ TEST(ReplayAccepts, AGoodScript) {
 }
 
 TEST(ReplayRefusesOptions, UnknownOnesWithUsage) {
-    const char* const Usage = "(usage: ship-replay [--shots] [--draw] < SCRIPT)";
+    const char* const Usage = "(usage: ship-replay [--shots] [--draw] [--png DIR] < SCRIPT)";
     for (const char* option : {"--bogus", "-s", "--shots=1", "--", "script.txt", ""}) {
         const Outcome outcome = RunScript("wait 25\n", {"--draw", option});
         EXPECT_EQ(outcome.status, BadInputStatus) << option;
