@@ -10,7 +10,7 @@ from harness.game import (CAPTION, FRAME_S, REACTION_FRAMES, START_SIZE, wait_fo
 from harness.picture import Picture
 from harness.test_case import ScreenTestCase
 from harness.x_display import XDisplay
-from test_resize import LARGE_SIZE, SMALL_SIZE, check_grown, check_shrunk
+from e2e.test_resize import LARGE_SIZE, SMALL_SIZE, check_grown, check_shrunk
 
 DRAG_STEPS = 8  # pointer moves, a frame apart, from the corner to where it is let go
 

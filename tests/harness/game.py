@@ -129,7 +129,8 @@ class Game:
         try:
             self.window = wait_for(lambda: self._window_with_picture(window), startup_frames,
                                    f"a window named {CAPTION!r} showing a picture"
-                                   if self._own_window else "a picture in the window")
+                                   if self._own_window else "the game's picture in the window "
+                                   "watched")
         except BaseException:
             self.stop()
             raise
