@@ -189,7 +189,7 @@ TEST_F(Recording, ClockAtTheWrapAndWaitsTooLongToMerge) {
 
 TEST_F(Recording, RandomSessions) {
     // Sessions of every mix of keys, sizes and closes at a fine grain.
-    std::mt19937 random(2026);
+    std::mt19937 random(2026);  // NOLINT(cert-msc51-cpp): the same sessions every run
     const auto pick = [&](std::uint32_t n) { return static_cast<std::uint32_t>(random() % n); };
     const int keys[] = {37, 38, 39, 17, 17, 38, 16, 65, 0, -1, 32767};
     const int sizes[] = {0, 1, 5, 200, 413, 1000, 32767};
