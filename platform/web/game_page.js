@@ -1,0 +1,93 @@
+// The page's side of the browser backend (web_runtime.cpp): the canvas the
+// game draws on, the frame around it that the player resizes, and the yield
+// that gives the page its turn between two passes of the game's loop.
+mergeInto(LibraryManager.library, {
+  $shipPage: {
+    canvas: null,
+    context: null,
+    // The game's loop, paused in a yield: resumes it.
+    wake: null,
+    channel: null,
+  },
+
+  ship_page_open__deps: ['$shipPage'],
+  ship_page_open: function (width, height, caption) {
+    document.title = UTF8ToString(caption);
+    const frame = document.getElementById('frame');
+    const canvas = document.getElementById('canvas');
+    if (!frame || !canvas || canvas.tagName !== 'CANVAS' || canvas.parentElement !== frame) {
+      return 1;
+    }
+    const context = canvas.getContext('2d', { alpha: false });
+    if (!context) {
+      return 2;
+    }
+    shipPage.canvas = canvas;
+    shipPage.context = context;
+
+    // One game pixel is one canvas pixel, and it covers a whole number of
+    // the screen's pixels (about devicePixelRatio of them a side), so that
+    // the picture stays sharp at any zoom. The frame's size in screen
+    // pixels decides the canvas's size in game pixels.
+    const scale = () => Math.max(1, Math.round(window.devicePixelRatio || 1));
+    const fit = (screenWidth, screenHeight) => {
+      const s = scale();
+      const w = Math.round(screenWidth / s);
+      const h = Math.round(screenHeight / s);
+      if (canvas.width !== w) canvas.width = w;
+      if (canvas.height !== h) canvas.height = h;
+      const ratio = window.devicePixelRatio || 1;
+      canvas.style.width = (w * s) / ratio + 'px';
+      canvas.style.height = (h * s) / ratio + 'px';
+    };
+    const ratio = window.devicePixelRatio || 1;
+    frame.style.width = (width * scale()) / ratio + 'px';
+    frame.style.height = (height * scale()) / ratio + 'px';
+    fit(width * scale(), height * scale());
+    const watch = new ResizeObserver((entries) => {
+      const entry = entries[entries.length - 1];
+      const box = entry.devicePixelContentBoxSize;
+      if (box && box.length > 0) {
+        fit(box[0].inlineSize, box[0].blockSize);
+      } else {
+        const r = window.devicePixelRatio || 1;
+        fit(entry.contentRect.width * r, entry.contentRect.height * r);
+      }
+    });
+    try {
+      watch.observe(frame, { box: 'device-pixel-content-box' });
+    } catch (e) {
+      watch.observe(frame);
+    }
+
+    // The canvas takes the keyboard now and whenever the frame is clicked.
+    frame.addEventListener('pointerdown', () => canvas.focus({ preventScroll: true }));
+    canvas.focus({ preventScroll: true });
+
+    // A message to oneself comes back as soon as the page has run what was
+    // already waiting, without the 4 ms floor browsers put under repeated
+    // zero timeouts: a 25 ms frame period needs finer steps than that.
+    shipPage.channel = new MessageChannel();
+    shipPage.channel.port1.onmessage = () => {
+      const wake = shipPage.wake;
+      shipPage.wake = null;
+      if (wake) wake();
+    };
+    return 0;
+  },
+
+  ship_page_show__deps: ['$shipPage'],
+  ship_page_show: function (pixels, width, height) {
+    // A view of the game's memory, not a copy; putImageData copies it once.
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+    shipPage.context.putImageData(new ImageData(bytes, width, height), 0, 0);
+  },
+
+  ship_page_yield__deps: ['$shipPage'],
+  ship_page_yield: function () {
+    return Asyncify.handleSleep((wake) => {
+      shipPage.wake = wake;
+      shipPage.channel.port2.postMessage(null);
+    });
+  },
+});

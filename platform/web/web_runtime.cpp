@@ -1,0 +1,190 @@
+// The game window in a browser: a <canvas id="canvas"> inside a resizable
+// <div id="frame"> on the page (index.html). Each frame is drawn into memory
+// with the shared raster and shown with one putImageData. Form_Load's loop
+// never returns, so every PumpEvents yields to the page (Asyncify unwinds the
+// game's stack and rewinds it when the page hands back), and the page's
+// events are taken then.
+#include <emscripten/html5.h>
+
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/runtime.h"
+#include "platform/web/canvas_frame.h"
+#include "platform/web/key_queue.h"
+#include "platform/web/page_tick.h"
+
+// The page's side, in game_page.js.
+extern "C" {
+// Finds the canvas and the frame, sizes them to `width` x `height` canvas
+// pixels, sets the page's title and gives the canvas the keyboard. Returns
+// 0, or one of the PageOpenError values.
+int ship_page_open(int width, int height, const char* caption);
+// Puts `width` x `height` RGBA pixels on the canvas in one putImageData.
+void ship_page_show(const std::uint32_t* pixels, int width, int height);
+// Lets the page run its pending tasks (input, layout, painting) and comes
+// back as soon as they are done; see game_page.js for why not sooner.
+void ship_page_yield();
+}
+
+namespace platform {
+namespace {
+
+constexpr const char* CanvasSelector = "#canvas";
+
+// What ship_page_open reports, in its numbering.
+const char* PageOpenError(int code) {
+    switch (code) {
+        case 1:
+            return "the page has no <canvas id=\"canvas\"> inside a <div id=\"frame\">";
+        case 2:
+            return "the browser gives no 2D drawing context for the canvas";
+        default:
+            return "the page could not set up the canvas";
+    }
+}
+
+// The Shift argument of the key events: bit 0 Shift, bit 1 Ctrl, bit 2 Alt.
+std::int16_t ShiftBits(const EmscriptenKeyboardEvent& event) {
+    return static_cast<std::int16_t>((event.shiftKey != 0 ? 1 : 0) | (event.ctrlKey != 0 ? 2 : 0) |
+                                     (event.altKey != 0 ? 4 : 0));
+}
+
+// Keys whose default the page stops: the arrows would scroll the page, and
+// with Ctrl held (the fire key) most keys are the browser's shortcuts. Those
+// the browser keeps for itself (new tab, close tab) cannot be stopped.
+bool KeepFromBrowser(const EmscriptenKeyboardEvent& event) {
+    constexpr unsigned long FirstArrow = 37;  // left; then up, right, down
+    constexpr unsigned long LastArrow = 40;
+    constexpr unsigned long Control = 17;
+    return (event.keyCode >= FirstArrow && event.keyCode <= LastArrow) ||
+           event.keyCode == Control || event.ctrlKey != 0;
+}
+
+class WebRuntime final : public Runtime {
+  public:
+    int Run(GameWindow& window) override;
+    void ShowGameWindow() override {}
+    void ClearWindow() override;
+    void DrawLine(float x1, float y1, float x2, float y2, Colour colour) override;
+    void DrawCircle(float x, float y, float radius, Colour colour) override;
+    float ClientWidth() override { return static_cast<float>(width_); }
+    float ClientHeight() override { return static_cast<float>(height_); }
+    void PumpEvents() override;
+    std::int32_t GetTickCount() override { return PageTickCount(); }
+
+  private:
+    static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* self);
+    static EM_BOOL OnBlur(int type, const EmscriptenFocusEvent* event, void* self);
+    static EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* event,
+                                void* self);
+    void Listen();
+    void ReadClientSize();
+    void Present();
+
+    GameWindow* handlers_ = nullptr;
+    KeyQueue keys_;
+    int width_ = StartClientWidth;
+    int height_ = StartClientHeight;
+    // The frame being drawn, shown at the next PumpEvents.
+    CanvasFrame frame_;
+    bool framePending_ = false;
+};
+
+int WebRuntime::Run(GameWindow& window) {
+    const int error = ship_page_open(StartClientWidth, StartClientHeight, GameCaption);
+    if (error != 0) {
+        std::fprintf(stderr, "ship: cannot open the game window: %s\n", PageOpenError(error));
+        return 1;
+    }
+    ReadClientSize();
+    Listen();
+    handlers_ = &window;
+    window.Form_Load();
+    handlers_ = nullptr;
+    return 0;
+}
+
+void WebRuntime::Listen() {
+    // On the window, so that the keys reach the game wherever on the page
+    // the focus is.
+    const char* page = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(page, this, EM_TRUE, OnKey);
+    emscripten_set_keyup_callback(page, this, EM_TRUE, OnKey);
+    emscripten_set_blur_callback(page, this, EM_TRUE, OnBlur);
+    emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
+}
+
+EM_BOOL WebRuntime::OnKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
+    auto& keys = static_cast<WebRuntime*>(self)->keys_;
+    const auto code = static_cast<std::int16_t>(event->keyCode);
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
+        keys.KeyDown(code, ShiftBits(*event));
+    } else {
+        keys.KeyUp(code, ShiftBits(*event));
+    }
+    return KeepFromBrowser(*event) ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL WebRuntime::OnBlur(int /*type*/, const EmscriptenFocusEvent* /*event*/, void* self) {
+    static_cast<WebRuntime*>(self)->keys_.ReleaseHeld();
+    return EM_FALSE;
+}
+
+EM_BOOL WebRuntime::OnVisibility(int /*type*/, const EmscriptenVisibilityChangeEvent* event,
+                                 void* self) {
+    if (event->hidden != 0) {
+        static_cast<WebRuntime*>(self)->keys_.ReleaseHeld();
+    }
+    return EM_FALSE;
+}
+
+// The client area is the canvas's size in its own pixels, which the page
+// keeps in step with the frame the player resizes.
+void WebRuntime::ReadClientSize() {
+    int width = 0;
+    int height = 0;
+    if (emscripten_get_canvas_element_size(CanvasSelector, &width, &height) == EMSCRIPTEN_RESULT_SUCCESS) {
+        width_ = width;
+        height_ = height;
+    }
+}
+
+void WebRuntime::ClearWindow() {
+    // At the size the game is using for this frame, read at the last
+    // PumpEvents; the canvas cannot change before the next one.
+    frame_.Clear(width_, height_);
+    framePending_ = true;
+}
+
+void WebRuntime::DrawLine(float x1, float y1, float x2, float y2, Colour colour) {
+    frame_.Line(x1, y1, x2, y2, colour);
+}
+
+void WebRuntime::DrawCircle(float x, float y, float radius, Colour colour) {
+    frame_.Circle(x, y, radius, colour);
+}
+
+void WebRuntime::Present() {
+    if (framePending_ && frame_.Width() > 0 && frame_.Height() > 0) {
+        ship_page_show(frame_.Pixels(), frame_.Width(), frame_.Height());
+    }
+    framePending_ = false;
+}
+
+void WebRuntime::PumpEvents() {
+    Present();
+    ship_page_yield();
+    ReadClientSize();
+    if (handlers_ != nullptr) {
+        keys_.Deliver(*handlers_);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Runtime> MakeGameRuntime() {
+    return std::make_unique<WebRuntime>();
+}
+
+}  // namespace platform

@@ -1,0 +1,85 @@
+// 40 frames a second in headless Chromium, with no shots and with 32,767
+// shots in flight, and how much of each 25 ms frame the work takes. A
+// timing: it wants the machine to itself, so it first waits for the load
+// average to drop below 1, and says so when it cannot judge.
+import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import { after, before, test } from 'node:test';
+import { launchChromium, openGame, serve, testSite, waitForFrames } from './game_page.mjs';
+
+const MeasureMs = 5000;
+const WantedRate = 40; // frames a second
+const Tolerance = 1; // frames a second
+// The longest a frame's work (moving, drawing, putting it on the canvas)
+// may take and still leave most of its 25 ms free.
+const MostWorkMs = 12.5;
+const QuietLoad = 1;
+const MostWaitMs = 180000;
+
+async function loadAverage() {
+  return Number((await readFile('/proc/loadavg', 'utf8')).split(' ')[0]);
+}
+
+// Resolves to the 1-minute load average once it is below QuietLoad, or to
+// the last reading when that takes too long.
+async function quietMachine() {
+  const give = Date.now() + MostWaitMs;
+  let load = await loadAverage();
+  while (load >= QuietLoad && Date.now() < give) {
+    await new Promise((resolve) => setTimeout(resolve, 5000));
+    load = await loadAverage();
+  }
+  return load;
+}
+
+let chromium;
+let site;
+before(async () => {
+  chromium = await launchChromium();
+  site = await serve(testSite);
+});
+after(async () => {
+  await site?.close();
+  await chromium?.close();
+});
+
+function percentile(values, p) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
+}
+
+for (const shots of [0, 32767]) {
+  test(`40 frames a second with ${shots} shots in flight`, async (t) => {
+    const page = await openGame(chromium.browser, site, `?shots=${shots}`);
+    await waitForFrames(page, 40);
+    const load = await quietMachine();
+    if (load >= QuietLoad) {
+      t.skip(`not judged: the machine stayed busy (load average ${load})`);
+      await page.close();
+      return;
+    }
+    const { shown, work } = await page.evaluate(async (ms) => {
+      const firstShown = window.shipShown.length;
+      const firstWork = (window.shipFrameWork ?? []).length;
+      await new Promise((resolve) => setTimeout(resolve, ms));
+      return {
+        shown: window.shipShown.slice(firstShown),
+        work: (window.shipFrameWork ?? []).slice(firstWork),
+      };
+    }, MeasureMs);
+    await page.close();
+
+    const span = shown.at(-1)[0] - shown[0][0];
+    const rate = ((shown.length - 1) * 1000) / span;
+    const putMs = shown.map((s) => s[1]);
+    const frameMs = work.slice(0, putMs.length).map((w, i) => w + putMs[i]);
+    const report = `${shots} shots: ${rate.toFixed(2)} frames/s over ${(span / 1000).toFixed(2)} s; ` +
+      `work ${percentile(work, 0.5).toFixed(2)} ms median, putImageData ${percentile(putMs, 0.5).toFixed(2)} ms, ` +
+      `whole frame ${percentile(frameMs, 0.5).toFixed(2)} ms median, ${percentile(frameMs, 0.95).toFixed(2)} ms 95th ` +
+      `(load average ${load})`;
+    t.diagnostic(report);
+    console.log(report);
+    assert.ok(Math.abs(rate - WantedRate) <= Tolerance, report);
+    assert.ok(percentile(frameMs, 0.95) <= MostWorkMs, report);
+  });
+}

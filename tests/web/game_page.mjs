@@ -1,0 +1,173 @@
+// What the browser tests share: a static file server for a built site, a
+// headless Chromium from Debian's package, and the game's page watched
+// through the frames it puts on its canvas.
+import { createServer } from 'node:http';
+import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const webBuild = process.env.SHIP_WEB_BUILD ?? path.resolve(here, '../../build-web');
+// The page as shipped, and the same page whose program can preload shots.
+export const shippedSite = path.join(webBuild, 'site');
+export const testSite = path.join(webBuild, 'test-site');
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.wasm': 'application/wasm',
+};
+
+// Serves `dir` on a free port of the loopback address; resolves to
+// { url, close }.
+export async function serve(dir) {
+  const server = createServer(async (request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = path.join(dir, path.normalize(name === '/' ? '/index.html' : name));
+    try {
+      const body = await readFile(file);
+      response.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream' });
+      response.end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+    }),
+  };
+}
+
+// Debian's Chromium, headless, on a fresh profile; it never fetches
+// anything of its own.
+export async function launchChromium() {
+  const profile = await mkdtemp(path.join(tmpdir(), 'ship-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    args: [
+      '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    ],
+  });
+  return {
+    browser,
+    async close() {
+      await browser.close();
+      await rm(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// Put into the page before its own scripts: every frame the game shows is
+// one putImageData, so wrapping it sees each frame as it goes to the canvas.
+// window.shipShown gets [start, duration] (ms) of every one; while
+// window.shipRecord is an array, it also gets each frame's lit pixels as
+// [x, y, colour] (colour 0xRRGGBB).
+function watchFrames() {
+  window.shipShown = [];
+  window.shipRecord = null;
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
+    const start = performance.now();
+    const result = put.call(this, image, ...rest);
+    window.shipShown.push([start, performance.now() - start]);
+    if (window.shipRecord) {
+      const words = new Uint32Array(image.data.buffer, image.data.byteOffset, image.width * image.height);
+      const lit = [];
+      for (let i = 0; i < words.length; i++) {
+        const rgba = words[i];
+        if ((rgba & 0xffffff) !== 0) {
+          const colour = ((rgba & 0xff) << 16) | (rgba & 0xff00) | ((rgba >> 16) & 0xff);
+          lit.push([i % image.width, Math.floor(i / image.width), colour]);
+        }
+      }
+      window.shipRecord.push({ width: image.width, height: image.height, lit });
+    }
+    return result;
+  };
+}
+
+// Opens the game from `site` (a serve() result) in a new tab and waits for
+// its first frames. Errors the page reports fail the test that opened it.
+export async function openGame(browser, site, query = '') {
+  const page = await browser.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(message.text());
+  });
+  page.problems = problems;
+  await page.evaluateOnNewDocument(watchFrames);
+  await page.goto(`${site.url}index.html${query}`);
+  await waitForFrames(page, 2);
+  return page;
+}
+
+export async function framesShown(page) {
+  return page.evaluate(() => window.shipShown.length);
+}
+
+// Waits until `count` more frames have been shown.
+export async function waitForFrames(page, count) {
+  const target = (await framesShown(page)) + count;
+  await page.waitForFunction((n) => window.shipShown.length >= n, { timeout: 15000 }, target);
+}
+
+// Records the lit pixels of every frame shown while `during` runs, and of
+// `after` more frames; resolves to the list of frames.
+export async function recordFrames(page, during, after = 0) {
+  await page.evaluate(() => {
+    window.shipRecord = [];
+  });
+  await during();
+  if (after > 0) await waitForFrames(page, after);
+  return page.evaluate(() => {
+    const frames = window.shipRecord;
+    window.shipRecord = null;
+    return frames;
+  });
+}
+
+// The picture on the canvas now, read back from it: its size and lit pixels.
+export async function picture(page) {
+  await page.evaluate(() => {
+    window.shipRecord = [];
+  });
+  await waitForFrames(page, 1);
+  return page.evaluate(() => {
+    const frame = window.shipRecord.at(-1);
+    window.shipRecord = null;
+    return frame;
+  });
+}
+
+export const Red = 0xff0000;
+export const White = 0xffffff;
+
+// The ship's outline among a frame's lit pixels: which way its nose points,
+// in radians clockwise from up, from the red sides against the white base.
+export function noseAngle(frame, near = { x: 200, y: 200 }, reach = 14) {
+  const mine = frame.lit.filter(([x, y]) => Math.abs(x - near.x) <= reach && Math.abs(y - near.y) <= reach);
+  const mean = (colour) => {
+    const of = mine.filter((p) => p[2] === colour);
+    return {
+      x: of.reduce((sum, p) => sum + p[0], 0) / of.length,
+      y: of.reduce((sum, p) => sum + p[1], 0) / of.length,
+    };
+  };
+  const red = mean(Red);
+  const white = mean(White);
+  return Math.atan2(red.x - white.x, white.y - red.y);
+}
+
+export function samePicture(a, b) {
+  return a.width === b.width && a.height === b.height && JSON.stringify(a.lit) === JSON.stringify(b.lit);
+}

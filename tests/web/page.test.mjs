@@ -1,0 +1,154 @@
+// The shipped page in headless Chromium: the window as it opens, its first
+// picture, resizing, what the page keeps from the browser, and the errors a
+// broken site shows.
+import assert from 'node:assert/strict';
+import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import {
+  Red, White, launchChromium, openGame, picture, recordFrames, serve, shippedSite, waitForFrames,
+} from './game_page.mjs';
+
+let chromium;
+let site;
+before(async () => {
+  chromium = await launchChromium();
+  site = await serve(shippedSite);
+});
+after(async () => {
+  await site?.close();
+  await chromium?.close();
+});
+
+test('the page opens as the game window: caption, 413 x 380 canvas with the keyboard, the ship alone', async () => {
+  const page = await openGame(chromium.browser, site);
+  assert.equal(await page.title(), 'Arrow keys move, CTRL key fires');
+  const layout = await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const box = canvas.getBoundingClientRect();
+    return {
+      width: canvas.width, height: canvas.height, cssWidth: box.width, cssHeight: box.height,
+      focused: document.activeElement === canvas, ratio: window.devicePixelRatio,
+    };
+  });
+  assert.deepEqual(
+    { width: layout.width, height: layout.height, focused: layout.focused },
+    { width: 413, height: 380, focused: true });
+  // One game pixel a screen pixel at this ratio.
+  assert.equal(layout.ratio, 1);
+  assert.deepEqual([layout.cssWidth, layout.cssHeight], [413, 380]);
+
+  const frame = await picture(page);
+  const at = (x, y) => frame.lit.find((p) => p[0] === x && p[1] === y)?.[2];
+  assert.equal(at(200, 190), Red, 'the nose');
+  for (let x = 192; x <= 209; x++) assert.equal(at(x, 205), White, `the base at x = ${x}`);
+  for (const [x, y, colour] of frame.lit) {
+    assert.ok(x >= 191 && x <= 209 && y >= 190 && y <= 205, `lit pixel outside the ship at ${x}, ${y}`);
+    assert.ok(colour === Red || colour === White, `pixel ${x}, ${y} is ${colour.toString(16)}`);
+    if (colour === White) assert.equal(y, 205, `white pixel off the base at ${x}, ${y}`);
+  }
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('the shipped program has no test entry point', async () => {
+  for (const file of ['ship.js', 'ship.wasm']) {
+    const text = (await readFile(path.join(shippedSite, file))).toString('latin1');
+    for (const probe of ['shipFrameWork', 'probe_requested_shots', 'URLSearchParams']) {
+      assert.ok(!text.includes(probe), `${file} contains ${probe}`);
+    }
+  }
+});
+
+test('dragging the frame corner resizes the client area and moves the wrap edges', async () => {
+  const page = await openGame(chromium.browser, site);
+  const corner = await page.evaluate(() => {
+    const box = document.getElementById('frame').getBoundingClientRect();
+    return { x: box.right - 3, y: box.bottom - 3 };
+  });
+  await page.mouse.move(corner.x, corner.y);
+  await page.mouse.down();
+  await page.mouse.move(corner.x - 113, corner.y - 130, { steps: 5 });
+  await page.mouse.up();
+  await waitForFrames(page, 2);
+  const size = await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    return [canvas.width, canvas.height];
+  });
+  assert.deepEqual(size, [300, 250]);
+  assert.equal((await picture(page)).height, 250);
+
+  // A shot fired up leaves through the top and comes in at the new bottom
+  // edge at once (through the old one, 380, it would take 40 more frames).
+  const frames = await recordFrames(page, async () => {
+    await page.keyboard.down('Control');
+    await waitForFrames(page, 2);
+    await page.keyboard.up('Control');
+  }, 90);
+  const shotRows = frames.map((f) => f.lit.filter(([x, y]) => y < 188 || y > 207).map((p) => p[1]));
+  const top = shotRows.findLastIndex((rows) => rows.length > 0 && Math.min(...rows) <= 4);
+  assert.ok(top > 0, 'the shot reached the top edge');
+  const next = shotRows.slice(top + 1, top + 4).flat();
+  assert.ok(next.some((y) => y >= 240 && y < 250), `after the top the shot is at rows ${next}`);
+  await page.close();
+});
+
+test('the page keeps the arrows and Ctrl shortcuts from the browser, not other keys', async () => {
+  const page = await openGame(chromium.browser, site);
+  await page.evaluate(() => {
+    window.stopped = {};
+    document.addEventListener('keydown', (e) => {
+      window.stopped[(e.ctrlKey ? 'Ctrl+' : '') + e.code] = e.defaultPrevented;
+    });
+  });
+  for (const key of ['ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown', 'KeyA', 'Tab']) {
+    await page.keyboard.press(key);
+  }
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyS');
+  await page.keyboard.press('KeyP');
+  await page.keyboard.up('Control');
+  const stopped = await page.evaluate(() => window.stopped);
+  assert.deepEqual(stopped, {
+    ArrowLeft: true, ArrowUp: true, ArrowRight: true, ArrowDown: true, KeyA: false, Tab: false,
+    'Ctrl+ControlLeft': true, 'Ctrl+KeyS': true, 'Ctrl+KeyP': true,
+  });
+  assert.equal(await page.evaluate(() => window.scrollY), 0);
+  await page.close();
+});
+
+// A copy of the site with one thing changed, served for one test.
+async function brokenSite(change) {
+  const dir = await mkdtemp(path.join(tmpdir(), 'ship-site-'));
+  await cp(shippedSite, dir, { recursive: true });
+  await change(dir);
+  const served = await serve(dir);
+  return { ...served, close: async () => { await served.close(); await rm(dir, { recursive: true }); } };
+}
+
+async function shownLine(broken) {
+  const page = await chromium.browser.newPage();
+  await page.goto(`${broken.url}index.html`);
+  await page.waitForFunction(() => document.getElementById('controls').textContent.startsWith('ship:'),
+    { timeout: 15000 });
+  const line = await page.evaluate(() => document.getElementById('controls').textContent);
+  await page.close();
+  await broken.close();
+  return line;
+}
+
+test('a page without the game window says why instead of the controls', async () => {
+  const broken = await brokenSite(async (dir) => {
+    const file = path.join(dir, 'index.html');
+    const html = await readFile(file, 'utf8');
+    await writeFile(file, html.replace(/<div id="frame">.*<\/div>/, ''));
+  });
+  assert.equal(await shownLine(broken),
+    'ship: cannot open the game window: the page has no <canvas id="canvas"> inside a <div id="frame">');
+});
+
+test('a site missing its program says so', async () => {
+  const broken = await brokenSite((dir) => rm(path.join(dir, 'ship.wasm')));
+  assert.match(await shownLine(broken), /^ship: .*ship\.wasm/);
+});

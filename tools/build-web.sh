@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the game for the browser into build-web/ (or $BUILD_DIR): the site
+# in build-web/site/ (index.html, ship.js, ship.wasm; any static file server
+# can serve it) and the replay tool for node, build-web/ship-replay.js.
+# Installs Emscripten first when it is missing. Extra arguments go to the
+# CMake configure step (e.g. -DSHIP_BUILD_TESTS=OFF).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD_DIR:-build-web}
+
+if ! command -v emcmake >/dev/null; then
+  sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  echo "build-web: installing emscripten"
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends emscripten
+fi
+
+# Debian's emscripten runs its JavaScript tools on node, which does not look
+# in Debian's own folder of node modules (acorn lives there).
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+# The system's cache of Emscripten's libraries comes ready-built; when it is
+# not writable (not root), anything it lacks is built into the build folder.
+if [ -z "${EM_CACHE:-}" ] && [ ! -w "$(dirname "$(command -v emcc)")/../share/emscripten/cache" ]; then
+  mkdir -p "$build/em-cache"
+  cp -rn /usr/share/emscripten/cache/. "$build/em-cache/" 2>/dev/null || true
+  export EM_CACHE=$PWD/$build/em-cache
+fi
+
+emcmake cmake -S . -B "$build" -DSHIP_WERROR=ON "$@" >/dev/null
+cmake --build "$build" -j"$(nproc)"
+echo "build-web: the site is in $build/site/; tools/play-web.sh serves it"
