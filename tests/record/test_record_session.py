@@ -83,6 +83,19 @@ class RecordedSessionTest(ScreenTestCase):
     def pause(self, frames):
         time.sleep(frames * FRAME_S)
 
+    def wait_new_pictures(self, game, count):
+        """Waits for the window to show `count` new pictures, while things move."""
+        last = [game.picture()]
+        seen = [0]
+
+        def changed():
+            now = game.picture()
+            if now is not None and (last[0] is None or not now.same_as(last[0])):
+                seen[0] += 1
+                last[0] = now
+            return seen[0] >= count
+        wait_for(changed, REACTION_FRAMES, f"{count} new pictures in the window")
+
     def recorded_frames(self, game):
         lines = game.stderr().splitlines()
         self.assertTrue(lines, "ship-record says what it recorded")
@@ -129,10 +142,12 @@ class RecordedSessionTest(ScreenTestCase):
         self.pause(1)
         self.look(game, "after the right Ctrl")
 
-        # A smaller window: the wrap edges move in.
+        # A smaller window: the wrap edges move in. The frame drawn before the
+        # game heard of it may still be shown, cut to the new size; the shots
+        # in flight change the picture every frame after that.
         x.resize(game.window, 260, 210)
         game.wait_picture(lambda p: (p.width, p.height) == (260, 210), "the smaller window")
-        self.pause(6)
+        self.wait_new_pictures(game, 3)
         self.look(game, "resized")
 
         # The keyboard goes elsewhere while Ctrl is held: the firing stops.
