@@ -23,7 +23,9 @@ namespace ship::record {
 // events in the order they arrived. A pass in which nothing happened is
 // left out and its time goes into the next wait: its one look at the clock
 // found no frame due and changed nothing, so a replay that never makes that
-// look plays on from the same state to the same next pass.
+// look plays on from the same state to the same next pass. Each written pass
+// goes to the file as it ends, in one write: every frame's pass is written,
+// so the file is never more than a frame behind the game.
 //
 // Sizes are the ones the script says: the game sees a new client size only
 // once it is written down, at the event it came with or at the end of the
