@@ -21,7 +21,7 @@ app_id=org.example.ship
 caption='Arrow keys move, CTRL key fires'
 icon_sizes=(48 64 128)
 # The installed programs, each with its manual page in section 6.
-programs=(ship ship-replay)
+programs=(ship ship-replay ship-record)
 # Debian's default PATH for a user's session, with /usr/games on it.
 debian_path=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games
 
