@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_keys.h"
 
+#include <cstddef>
+
 namespace platform {
 namespace {
 
@@ -10,27 +12,48 @@ struct KeyPair {
 
 // Keys outside the letter, digit and function-key runs.
 constexpr KeyPair NamedKeys[] = {
-    {SDLK_BACKSPACE, 8},      {SDLK_TAB, 9},           {SDLK_RETURN, 13},
-    {SDLK_KP_ENTER, 13},      {SDLK_LSHIFT, 16},       {SDLK_RSHIFT, 16},
-    {SDLK_LCTRL, 17},         {SDLK_RCTRL, 17},        {SDLK_LALT, 18},
-    {SDLK_RALT, 18},          {SDLK_PAUSE, 19},        {SDLK_CAPSLOCK, 20},
-    {SDLK_ESCAPE, 27},        {SDLK_SPACE, 32},        {SDLK_PAGEUP, 33},
-    {SDLK_PAGEDOWN, 34},      {SDLK_END, 35},          {SDLK_HOME, 36},
-    {SDLK_LEFT, 37},          {SDLK_UP, 38},           {SDLK_RIGHT, 39},
-    {SDLK_DOWN, 40},          {SDLK_PRINTSCREEN, 44},  {SDLK_INSERT, 45},
-    {SDLK_DELETE, 46},        {SDLK_LGUI, 91},         {SDLK_RGUI, 92},
-    {SDLK_APPLICATION, 93},   {SDLK_KP_MULTIPLY, 106}, {SDLK_KP_PLUS, 107},
-    {SDLK_KP_MINUS, 109},     {SDLK_KP_PERIOD, 110},   {SDLK_KP_DIVIDE, 111},
-    {SDLK_NUMLOCKCLEAR, 144}, {SDLK_SCROLLLOCK, 145},  {SDLK_SEMICOLON, 186},
-    {SDLK_EQUALS, 187},       {SDLK_COMMA, 188},       {SDLK_MINUS, 189},
-    {SDLK_PERIOD, 190},       {SDLK_SLASH, 191},       {SDLK_BACKQUOTE, 192},
-    {SDLK_LEFTBRACKET, 219},  {SDLK_BACKSLASH, 220},   {SDLK_RIGHTBRACKET, 221},
+    {SDLK_BACKSPACE, 8},      {SDLK_TAB, 9},
+    {SDLK_RETURN, 13},        {SDLK_KP_ENTER, 13},
+    {SDLK_LSHIFT, 16},        {SDLK_RSHIFT, 16},
+    {SDLK_LCTRL, 17},         {SDLK_RCTRL, 17},
+    {SDLK_LALT, 18},          {SDLK_RALT, 18},
+    {SDLK_PAUSE, 19},         {SDLK_CAPSLOCK, 20},
+    {SDLK_ESCAPE, 27},        {SDLK_SPACE, 32},
+    {SDLK_PAGEUP, 33},        {SDLK_PAGEDOWN, 34},
+    {SDLK_END, 35},           {SDLK_HOME, 36},
+    {SDLK_LEFT, 37},          {SDLK_UP, 38},
+    {SDLK_RIGHT, 39},         {SDLK_DOWN, 40},
+    {SDLK_PRINTSCREEN, 44},   {SDLK_INSERT, 45},
+    {SDLK_DELETE, 46},        {SDLK_LGUI, 91},
+    {SDLK_RGUI, 92},          {SDLK_APPLICATION, 93},
+    {SDLK_KP_MULTIPLY, 106},  {SDLK_KP_PLUS, 107},
+    {SDLK_KP_MINUS, 109},     {SDLK_KP_DIVIDE, 111},
+    {SDLK_NUMLOCKCLEAR, 144}, {SDLK_SCROLLLOCK, 145},
+    {SDLK_SEMICOLON, 186},    {SDLK_EQUALS, 187},
+    {SDLK_COMMA, 188},        {SDLK_MINUS, 189},
+    {SDLK_PERIOD, 190},       {SDLK_SLASH, 191},
+    {SDLK_BACKQUOTE, 192},    {SDLK_LEFTBRACKET, 219},
+    {SDLK_BACKSLASH, 220},    {SDLK_RIGHTBRACKET, 221},
     {SDLK_QUOTE, 222},
+};
+
+// The keypad's keys that NumLock switches: the code with NumLock on, and
+// with it off.
+struct KeypadKey {
+    SDL_Keycode key;
+    std::int16_t numLockOn;
+    std::int16_t numLockOff;
+};
+
+constexpr KeypadKey KeypadKeys[] = {
+    {SDLK_KP_0, 96, 45},  {SDLK_KP_1, 97, 35},  {SDLK_KP_2, 98, 40},       {SDLK_KP_3, 99, 34},
+    {SDLK_KP_4, 100, 37}, {SDLK_KP_5, 101, 12}, {SDLK_KP_6, 102, 39},      {SDLK_KP_7, 103, 36},
+    {SDLK_KP_8, 104, 38}, {SDLK_KP_9, 105, 33}, {SDLK_KP_PERIOD, 110, 46},
 };
 
 }  // namespace
 
-std::optional<std::int16_t> VirtualKeyCode(SDL_Keycode key) {
+std::optional<std::int16_t> VirtualKeyCode(SDL_Keycode key, bool numLock) {
     // Windows codes of letters and digits are their upper-case characters.
     if (key >= SDLK_a && key <= SDLK_z) {
         return static_cast<std::int16_t>('A' + (key - SDLK_a));
@@ -38,11 +61,10 @@ std::optional<std::int16_t> VirtualKeyCode(SDL_Keycode key) {
     if (key >= SDLK_0 && key <= SDLK_9) {
         return static_cast<std::int16_t>('0' + (key - SDLK_0));
     }
-    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) {
-        return static_cast<std::int16_t>(97 + (key - SDLK_KP_1));
-    }
-    if (key == SDLK_KP_0) {
-        return static_cast<std::int16_t>(96);
+    for (const KeypadKey& keypad : KeypadKeys) {
+        if (keypad.key == key) {
+            return numLock ? keypad.numLockOn : keypad.numLockOff;
+        }
     }
     if (key >= SDLK_F1 && key <= SDLK_F12) {
         return static_cast<std::int16_t>(112 + (key - SDLK_F1));
@@ -67,6 +89,33 @@ std::int16_t ShiftBits(Uint16 mod) {
         bits |= 4;
     }
     return static_cast<std::int16_t>(bits);
+}
+
+bool HeldKeys::Tracked(SDL_Scancode key) {
+    // Keys SDL has no scancode for all share the unknown one, so nothing is
+    // remembered for them.
+    return key > SDL_SCANCODE_UNKNOWN && key < SDL_NUM_SCANCODES;
+}
+
+std::optional<std::int16_t> HeldKeys::Press(SDL_Scancode key, std::optional<std::int16_t> code) {
+    const auto index = static_cast<std::size_t>(key);
+    if (!Tracked(key)) {
+        return code;
+    }
+    if (!codes_[index]) {
+        codes_[index] = code;
+    }
+    return codes_[index];
+}
+
+std::optional<std::int16_t> HeldKeys::Release(SDL_Scancode key, std::optional<std::int16_t> code) {
+    const auto index = static_cast<std::size_t>(key);
+    if (!Tracked(key) || !codes_[index]) {
+        return code;
+    }
+    const std::optional<std::int16_t> pressed = codes_[index];
+    codes_[index].reset();
+    return pressed;
 }
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/system_tick.h"
 #include "platform/sdl/x11_display_loss.h"
+#include "platform/sdl/x11_window_placement.h"
 #include "platform/ship_icon.h"
 
 namespace platform {
@@ -52,6 +53,18 @@ bool ChooseDriver(std::string& error) {
     return true;
 }
 
+// "the wayland video driver", to say in a message which one failed.
+std::string CurrentDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return std::string("the ") + (driver != nullptr ? driver : "current") + " video driver";
+}
+
+// SDL's own word on what went wrong, in brackets, where it has one.
+std::string SdlReason() {
+    const std::string reason = SDL_GetError();
+    return reason.empty() ? std::string() : " (" + reason + ")";
+}
+
 // The window's icon is the ship itself, drawn here so that no image file has
 // to be found at run time. Without it the window simply has no icon.
 void SetShipIcon(SDL_Window* window) {
@@ -82,9 +95,14 @@ class SdlRuntime final : public Runtime {
 
   private:
     bool Open(std::string& error);
+    bool StartVideo(std::string& error);
+    bool CreateWindow(std::string& error);
+    bool TakeSurface(std::string& error);
     void Close();
     void Present();
     void Deliver(const SDL_Event& event);
+    void DeliverKey(const SDL_KeyboardEvent& key);
+    void ReleaseHeldKeys();
     void Unload();
     [[nodiscard]] std::uint32_t Pixel(Colour colour) const;
 
@@ -92,6 +110,11 @@ class SdlRuntime final : public Runtime {
     GameWindow* handlers_ = nullptr;
     bool videoStarted_ = false;
     bool unloaded_ = false;
+    HeldKeys heldKeys_;
+    // The window's surface could not be had again after a resize: the game
+    // is asked to end at the next PumpEvents, and the program fails.
+    bool surfaceLost_ = false;
+    int exitStatus_ = 0;
     int width_ = StartClientWidth;
     int height_ = StartClientHeight;
     // The frame being drawn lives in the window surface and is shown in one
@@ -120,17 +143,40 @@ int SdlRuntime::Run(GameWindow& window) {
     window.Form_Load();
     handlers_ = nullptr;
     Close();
-    return 0;
+    return exitStatus_;
 }
 
+// The frame is drawn in memory and handed to the window as it is. Where the
+// video driver keeps a plain framebuffer for the window (X11 does) that is
+// all it takes. Where it keeps none (Wayland), SDL can show the frame
+// through its renderer instead, as a texture; but that choice is made once
+// per start of the video subsystem, so the subsystem is started again for
+// it. Either way the surface is had while the window is still hidden: SDL
+// replaces a window not made for OpenGL the first time its renderer takes
+// it over, and on a shown window that flashes it and can cost it the
+// keyboard focus.
 bool SdlRuntime::Open(std::string& error) {
     if (!ChooseDriver(error)) {
         return false;
     }
-    // The frame is drawn in memory and shown as it is; a GL-backed window
-    // surface would make SDL replace the window on first use, which flashes
-    // it and can cost it the keyboard focus.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!StartVideo(error) || !CreateWindow(error)) {
+        return false;
+    }
+    if (TakeSurface(error)) {
+        return true;
+    }
+    // A choice the user made in the environment stands: SDL lets it
+    // override the hint anyway.
+    if (IsSet("SDL_FRAMEBUFFER_ACCELERATION")) {
+        return false;
+    }
+    Close();
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+    return StartVideo(error) && CreateWindow(error) && TakeSurface(error);
+}
+
+bool SdlRuntime::StartVideo(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         if (error.empty()) {
@@ -150,17 +196,47 @@ bool SdlRuntime::Open(std::string& error) {
     if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
         ExitOnX11DisplayLoss();
     }
+    return true;
+}
+
+bool SdlRuntime::CreateWindow(std::string& error) {
     // No high-DPI backing store: the client area's pixels are the game's
     // coordinates on any display.
     window_ = SDL_CreateWindow(GameCaption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                StartClientWidth, StartClientHeight,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {
-        error = SDL_GetError();
+        error = CurrentDriver() + " could not create it" + SdlReason();
         return false;
     }
     SetShipIcon(window_);
+    LetWindowManagerPlace(window_);
     SDL_GetWindowSize(window_, &width_, &height_);
+    return true;
+}
+
+// The frame is built straight in the surface's pixels; only 32-bit
+// surfaces, which every desktop gives, are drawn on.
+bool SdlRuntime::TakeSurface(std::string& error) {
+    surface_ = SDL_GetWindowSurface(window_);
+    surfaceStale_ = false;
+    frame_ = {};
+    if (surface_ == nullptr) {
+        error = CurrentDriver() + " gives the window no surface to draw on" + SdlReason();
+        return false;
+    }
+    if (surface_->format->BytesPerPixel != 4) {
+        error = "the window's surface has " + std::to_string(surface_->format->BitsPerPixel) +
+                "-bit pixels; the game draws on 32-bit ones";
+        surface_ = nullptr;
+        return false;
+    }
+    frame_.pixels = static_cast<std::uint32_t*>(surface_->pixels);
+    frame_.width = surface_->w;
+    frame_.height = surface_->h;
+    frame_.pitch = surface_->pitch / 4;
+    const SDL_PixelFormat& f = *surface_->format;
+    channels_ = {f.Rloss, f.Gloss, f.Bloss, f.Rshift, f.Gshift, f.Bshift, f.Amask};
     return true;
 }
 
@@ -192,18 +268,13 @@ std::uint32_t SdlRuntime::Pixel(Colour colour) const {
 
 void SdlRuntime::ClearWindow() {
     if (surfaceStale_) {
-        surface_ = SDL_GetWindowSurface(window_);
-        surfaceStale_ = false;
-        frame_ = {};
-        // The frame is built straight in the surface's pixels; only 32-bit
-        // surfaces, which every desktop gives, are drawn on.
-        if (surface_ != nullptr && surface_->format->BytesPerPixel == 4) {
-            frame_.pixels = static_cast<std::uint32_t*>(surface_->pixels);
-            frame_.width = surface_->w;
-            frame_.height = surface_->h;
-            frame_.pitch = surface_->pitch / 4;
-            const SDL_PixelFormat& f = *surface_->format;
-            channels_ = {f.Rloss, f.Gloss, f.Bloss, f.Rshift, f.Gshift, f.Bshift, f.Amask};
+        std::string error;
+        if (!TakeSurface(error)) {
+            // A game nobody can see must not go on: it ends at the next
+            // PumpEvents, where the backend delivers its events.
+            std::fprintf(stderr, "ship: cannot draw the game window any more: %s\n", error.c_str());
+            surfaceLost_ = true;
+            exitStatus_ = 1;
         }
     }
     if (frame_.pixels == nullptr) {
@@ -234,6 +305,10 @@ void SdlRuntime::Present() {
 
 void SdlRuntime::PumpEvents() {
     Present();
+    if (surfaceLost_) {
+        surfaceLost_ = false;
+        Unload();
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         Deliver(event);
@@ -243,23 +318,13 @@ void SdlRuntime::PumpEvents() {
 void SdlRuntime::Deliver(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            // Losing the focus releases every held key, and those key-ups
-            // come through here too, so no key stays stuck.
-            const auto code = VirtualKeyCode(event.key.keysym.sym);
-            if (!code || unloaded_ || handlers_ == nullptr) {
-                return;
-            }
-            const std::int16_t shift = ShiftBits(event.key.keysym.mod);
-            if (event.type == SDL_KEYDOWN) {
-                handlers_->Form_KeyDown(*code, shift);
-            } else {
-                handlers_->Form_KeyUp(*code, shift);
-            }
+        case SDL_KEYUP:
+            DeliverKey(event.key);
             return;
-        }
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                ReleaseHeldKeys();
+            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 width_ = event.window.data1;
                 height_ = event.window.data2;
                 surfaceStale_ = true;
@@ -274,6 +339,37 @@ void SdlRuntime::Deliver(const SDL_Event& event) {
         default:
             return;
     }
+}
+
+// Auto-repeat comes as more key-downs, each delivered: the game counts a
+// held key once however often it hears of it.
+void SdlRuntime::DeliverKey(const SDL_KeyboardEvent& key) {
+    if (unloaded_ || handlers_ == nullptr) {
+        return;
+    }
+    const bool numLock = (key.keysym.mod & KMOD_NUM) != 0;
+    const auto meant = VirtualKeyCode(key.keysym.sym, numLock);
+    const std::int16_t shift = ShiftBits(key.keysym.mod);
+    if (key.type == SDL_KEYDOWN) {
+        if (const auto code = heldKeys_.Press(key.keysym.scancode, meant)) {
+            handlers_->Form_KeyDown(*code, shift);
+        }
+    } else if (const auto code = heldKeys_.Release(key.keysym.scancode, meant)) {
+        handlers_->Form_KeyUp(*code, shift);
+    }
+}
+
+// A window that has lost the keyboard hears no more of the keys held in it,
+// so each gets its key-up now; otherwise a key held while the focus left
+// would stay down for the game (and fire, or turn, for ever). SDL sends
+// these key-ups itself as the focus goes; any key still held here gets one
+// all the same.
+void SdlRuntime::ReleaseHeldKeys() {
+    if (unloaded_ || handlers_ == nullptr) {
+        return;
+    }
+    const std::int16_t shift = ShiftBits(static_cast<Uint16>(SDL_GetModState()));
+    heldKeys_.ReleaseAll([this, shift](std::int16_t code) { handlers_->Form_KeyUp(code, shift); });
 }
 
 void SdlRuntime::Unload() {
