@@ -7,9 +7,10 @@
 // frame in memory and show it in one go.
 namespace platform {
 
-// Coordinates further out than this, in pixels, cannot touch any buffer and
-// are not converted; the test also keeps NaN and infinities out of integer
-// casts.
+// A line or circle with a coordinate further out than this, in pixels, is
+// not drawn at all. The game draws only around its window, whose sides are
+// at most 32767 pixels, so nothing it draws comes near; the test also keeps
+// NaN and infinities out of integer casts.
 inline constexpr float FarOut = 1.0e6F;
 
 struct PixelBuffer {
@@ -21,8 +22,10 @@ struct PixelBuffer {
 
 void FillPixels(const PixelBuffer& target, std::uint32_t value);
 
-// A solid 1-pixel line between two points, both ends included; what falls
-// outside the buffer is not drawn.
+// A solid 1-pixel line between two points, both ends included, each end in
+// the pixel that holds it; between them one pixel for each step along the
+// longer axis, the one nearest the straight line. What falls outside the
+// buffer is not drawn.
 void PlotLine(const PixelBuffer& target, float x1, float y1, float x2, float y2,
               std::uint32_t value);
 

@@ -3,9 +3,9 @@
 // plain way does, and nothing outside the picture.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -43,17 +43,32 @@ struct Picture {
     std::vector<std::uint32_t> pixels;
 };
 
+// How far out of the picture, in pixels, a centre can be and still have a
+// pixel beside it inside; nothing beyond this can touch it.
+constexpr int Reach = 64;
+
+// The pixel that holds a coordinate: pixel k covers [k, k + 1). Found by
+// looking at each pixel's span in turn, out to Reach on either side.
+std::optional<int> PixelHolding(float v) {
+    for (int k = -Reach; k < Reach; ++k) {
+        if (static_cast<float>(k) <= v && v < static_cast<float>(k + 1)) {
+            return k;
+        }
+    }
+    return std::nullopt;
+}
+
 // Where a radius-1 outline goes: the four pixels beside the one that holds
-// the centre, pixel k covering [k, k + 1); those outside the picture are
-// dropped.
+// the centre; those outside the picture are dropped.
 std::set<std::pair<int, int>> FourBeside(float x, float y) {
     std::set<std::pair<int, int>> inked;
-    if (!std::isfinite(x) || !std::isfinite(y)) {
+    const std::optional<int> cx = PixelHolding(x);
+    const std::optional<int> cy = PixelHolding(y);
+    if (!cx || !cy) {
         return inked;
     }
-    const auto cx = static_cast<int>(std::floor(x));
-    const auto cy = static_cast<int>(std::floor(y));
-    for (const auto& [px, py] : {std::pair{cx - 1, cy}, {cx + 1, cy}, {cx, cy - 1}, {cx, cy + 1}}) {
+    for (const auto& [px, py] :
+         {std::pair{*cx - 1, *cy}, {*cx + 1, *cy}, {*cx, *cy - 1}, {*cx, *cy + 1}}) {
         if (px >= 0 && py >= 0 && px < Picture::Width && py < Picture::Height) {
             inked.emplace(px, py);
         }

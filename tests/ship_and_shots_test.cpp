@@ -35,9 +35,18 @@ TEST(Ship, TenFramesOfThrustFromRest) {
 TEST(Ship, OneFrameOfATurnKeyTurnsFifteenDegrees) {
     EXPECT_EQ(Play("down 39\n" + Frames(1)).last.Heading, OneTurn);
     EXPECT_EQ(Play("down 37\n" + Frames(1)).last.Heading, -OneTurn);
-    // Twenty-four turns come a hair short of a full circle and keep growing.
-    const float heading = Play("down 39\n" + Frames(25)).last.Heading;
-    EXPECT_GT(heading, 6.28318F);
+    // Twenty-four turns come a hair short of a full circle, since the turn
+    // is figured with 3.14159 for pi, and the heading keeps growing past it:
+    // it is never brought back into one turn.
+    const Session session = Play("down 39\n" + Frames(25));
+    ASSERT_EQ(session.frames.size(), 25U);
+    const double twentyFour = session.frames[23].state.Heading;
+    const double twentyFive = session.frames[24].state.Heading;
+    constexpr double FullCircle = 2 * M_PI;
+    constexpr double Hair = 1e-5;  // radians
+    EXPECT_LT(twentyFour, FullCircle);
+    EXPECT_GT(twentyFour, FullCircle - Hair);
+    EXPECT_NEAR(twentyFive - twentyFour, OneTurn, 1e-6);
 }
 
 TEST(Ship, ThrustAgainstTheCourseSlowsTheShipThenReversesIt) {

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/runtime.h"
-#include "platform/tick.h"
 #include "shell/game_state.h"
 #include "sim/motion.h"
 #include "sim/shots.h"
@@ -26,6 +25,9 @@ constexpr double MuzzleSpeed = 3.0;
 // One right turn of the ship, as a 32-bit float, radians.
 constexpr float TurnStep = 0.2617992F;
 constexpr std::int32_t FramePeriodMs = 25;
+// Held fire gives a shot on the first frame and on every eighth after it:
+// 200 ms between shots at 25 ms a frame.
+constexpr int FramesBetweenShots = 8;
 
 // Answers the only questions the shots' half of a frame asks of its runtime:
 // the tick and the client size. Nothing is drawn.
@@ -48,11 +50,11 @@ class FieldRuntime final : public platform::Runtime {
     std::int32_t tick = 1000000;
 };
 
-// The shots' half of a frame as the rules state it: fire, then one
-// AdvancePosition and one WrapToWindow per shot, oldest first.
-void PlainFireAndMove(GameState& state, std::int32_t now, float width, float height) {
-    if (platform::TickDue(now, state.LastShotTick, FireIntervalMs) && state.FireDown != FlagFalse &&
-        state.ShotCount < MaxShots) {
+// The shots' half of a frame as the rules state it: a new shot from the
+// ship when the test says one is due, then one AdvancePosition and one
+// WrapToWindow per shot, oldest first.
+void PlainFireAndMove(GameState& state, bool fires, std::int32_t now, float width, float height) {
+    if (fires) {
         state.LastShotTick = now;
         Shot& shot = state.Shots.emplace_back();
         state.ShotCount = static_cast<std::int16_t>(state.ShotCount + 1);
@@ -145,7 +147,8 @@ TEST(ShotStep, MovesEveryShotBitForBitAsTheRulesDo) {
         for (int i = 0; i < field.frames; ++i, ++frame) {
             runtime.tick += FramePeriodMs;
             FireAndMoveShots(game, runtime);
-            PlainFireAndMove(rules, runtime.tick, field.width, field.height);
+            PlainFireAndMove(rules, frame % FramesBetweenShots == 0, runtime.tick, field.width,
+                             field.height);
             ExpectSameShots(game, rules,
                             "frame " + std::to_string(frame) + " in " +
                                 std::to_string(field.width) + " x " + std::to_string(field.height));
@@ -154,7 +157,9 @@ TEST(ShotStep, MovesEveryShotBitForBitAsTheRulesDo) {
         }
     }
     // The fire kept coming: shots fired on the way moved with the rest.
-    EXPECT_GT(game.Shots.size(), ManyShots().size() + 5);
+    EXPECT_EQ(game.Shots.size(),
+              ManyShots().size() +
+                  static_cast<std::size_t>((frame + FramesBetweenShots - 1) / FramesBetweenShots));
 }
 
 TEST(ShotStep, ShotsPutInTheListFromOutsideMoveByTheirOwnVelocity) {
@@ -167,7 +172,8 @@ TEST(ShotStep, ShotsPutInTheListFromOutsideMoveByTheirOwnVelocity) {
     GameState rules = game;
     const auto frame = [&](const std::string& when) {
         FireAndMoveShots(game, runtime);
-        PlainFireAndMove(rules, runtime.tick, runtime.width, runtime.height);
+        // Ctrl is not held: no shot is fired.
+        PlainFireAndMove(rules, false, runtime.tick, runtime.width, runtime.height);
         ExpectSameShots(game, rules, when);
     };
     frame("first frame");
