@@ -1,18 +1,13 @@
-// ship-web-bench: one whole frame with 32,767 shots in flight, compiled to
-// WebAssembly and run under node. The game's own frame loop on a runtime
-// that draws exactly as the browser backend does (a canvas frame in memory)
-// and shows nothing: the page's one putImageData a frame is timed in
-// Chromium by the frame-rate test instead. Its figure is held against the
-// native Frame/32767 of ship-bench by compare_with_native.sh.
-//
-// Prints one line: `Frame/32767 wasm MEDIAN_US us` (processor time a frame)
-// and the rounds' figures.
-#include <emscripten/emscripten.h>
-
-#include <algorithm>
+// ship-web-bench FRAMES: FRAMES whole frames with 32,767 shots in flight,
+// compiled to WebAssembly and run under node. The game's own frame loop, on
+// a runtime that draws exactly as the browser backend does (a canvas frame
+// in memory) and shows nothing: the page's one putImageData a frame is timed
+// in Chromium by the frame-rate test instead. compare_with_native.py times
+// two runs of different lengths, so that starting up drops out, and holds
+// the figure against the native Frame/32767 of ship-bench.
 #include <cstddef>
 #include <cstdio>
-#include <vector>
+#include <cstdlib>
 
 #include "bench/frame_stepping_runtime.h"
 #include "platform/runtime.h"
@@ -22,19 +17,7 @@
 
 namespace {
 
-// The processor time node has used, in ms: a figure that other work on the
-// machine does not stretch the way it stretches the wall clock.
-// clang-format off
-EM_JS(double, bench_processor_ms, (), {
-    const used = process.cpuUsage();
-    return (used.user + used.system) / 1000;
-});
-// clang-format on
-
 constexpr std::size_t Shots = 32767;
-constexpr int WarmUpFrames = 40;   // the first works out every shot's step
-constexpr int FramesPerRound = 100;
-constexpr int Rounds = 9;
 
 // The browser backend's drawing without the page: a window of the size the
 // game opens with, drawn in memory.
@@ -65,35 +48,22 @@ class MemoryCanvasRuntime final : public platform::Runtime {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    char* end = nullptr;
+    const long frames = argc == 2 ? std::strtol(argv[1], &end, 10) : 0;
+    if (argc != 2 || end == argv[1] || *end != '\0' || frames < 1) {
+        std::fprintf(stderr, "ship-web-bench: usage: ship-web-bench FRAMES (at least 1)\n");
+        return 2;
+    }
     MemoryCanvasRuntime canvas;
-    std::vector<double> roundMicroseconds;
-    int frames = 0;
-    double roundStart = 0;
-    ship::bench::FrameSteppingRuntime runtime(canvas, [&] {
-        ++frames;
-        const int timed = frames - WarmUpFrames;
-        if (timed == 0) {
-            roundStart = bench_processor_ms();
-        } else if (timed > 0 && timed % FramesPerRound == 0) {
-            const double now = bench_processor_ms();
-            roundMicroseconds.push_back((now - roundStart) * 1000.0 / FramesPerRound);
-            roundStart = now;
-        }
-        return roundMicroseconds.size() < static_cast<std::size_t>(Rounds);
-    });
+    long shown = 0;
+    ship::bench::FrameSteppingRuntime runtime(canvas, [&] { return ++shown < frames; });
     ship::frmShip window(runtime);
     ship::PreloadShots(window.State(), ship::SampleShots(Shots));
-    if (runtime.Run(window) != 0) {
+    if (runtime.Run(window) != 0 || runtime.Frames() != frames) {
+        std::fprintf(stderr, "ship-web-bench: the game ran %lld frames, not %ld\n",
+                     static_cast<long long>(runtime.Frames()), frames);
         return 1;
     }
-    std::vector<double> sorted = roundMicroseconds;
-    std::sort(sorted.begin(), sorted.end());
-    std::printf("Frame/%zu wasm %.1f us (median of %d rounds of %d frames:", Shots,
-                sorted[sorted.size() / 2], Rounds, FramesPerRound);
-    for (const double us : roundMicroseconds) {
-        std::printf(" %.1f", us);
-    }
-    std::printf(")\n");
     return 0;
 }

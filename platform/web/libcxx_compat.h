@@ -24,8 +24,7 @@ inline to_chars_result to_chars(char* first, char* last, double value, chars_for
                                                              : "%.*g";
     char text[512];
     const int length = std::snprintf(text, sizeof text, pattern, precision, value);
-    if (length < 0 || static_cast<std::size_t>(length) >= sizeof text ||
-        length > last - first) {
+    if (length < 0 || static_cast<std::size_t>(length) >= sizeof text || length > last - first) {
         return {last, errc::value_too_large};
     }
     std::memcpy(first, text, static_cast<std::size_t>(length));

@@ -76,8 +76,7 @@ class WebRuntime final : public Runtime {
   private:
     static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* self);
     static EM_BOOL OnBlur(int type, const EmscriptenFocusEvent* event, void* self);
-    static EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* event,
-                                void* self);
+    static EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* event, void* self);
     void Listen();
     void ReadClientSize();
     void Present();
@@ -144,7 +143,8 @@ EM_BOOL WebRuntime::OnVisibility(int /*type*/, const EmscriptenVisibilityChangeE
 void WebRuntime::ReadClientSize() {
     int width = 0;
     int height = 0;
-    if (emscripten_get_canvas_element_size(CanvasSelector, &width, &height) == EMSCRIPTEN_RESULT_SUCCESS) {
+    if (emscripten_get_canvas_element_size(CanvasSelector, &width, &height) ==
+        EMSCRIPTEN_RESULT_SUCCESS) {
         width_ = width;
         height_ = height;
     }

@@ -58,28 +58,29 @@ for (const shots of [0, 32767]) {
       await page.close();
       return;
     }
-    const { shown, work } = await page.evaluate(async (ms) => {
-      const firstShown = window.shipShown.length;
-      const firstWork = (window.shipFrameWork ?? []).length;
+    const from = Date.now();
+    const shown = await page.evaluate(async (ms) => {
+      const first = window.shipShown.length;
       await new Promise((resolve) => setTimeout(resolve, ms));
-      return {
-        shown: window.shipShown.slice(firstShown),
-        work: (window.shipFrameWork ?? []).slice(firstWork),
-      };
+      return window.shipShown.slice(first);
     }, MeasureMs);
     await page.close();
+    const work = page.frameWork.filter(([at]) => at >= from).map(([, ms]) => ms);
 
     const span = shown.at(-1)[0] - shown[0][0];
     const rate = ((shown.length - 1) * 1000) / span;
     const putMs = shown.map((s) => s[1]);
-    const frameMs = work.slice(0, putMs.length).map((w, i) => w + putMs[i]);
+    // Work and showing, each at its 95th percentile: no more than that for
+    // nineteen frames in twenty.
+    const frameMs = percentile(work, 0.95) + percentile(putMs, 0.95);
     const report = `${shots} shots: ${rate.toFixed(2)} frames/s over ${(span / 1000).toFixed(2)} s; ` +
-      `work ${percentile(work, 0.5).toFixed(2)} ms median, putImageData ${percentile(putMs, 0.5).toFixed(2)} ms, ` +
-      `whole frame ${percentile(frameMs, 0.5).toFixed(2)} ms median, ${percentile(frameMs, 0.95).toFixed(2)} ms 95th ` +
+      `a frame's work ${percentile(work, 0.5).toFixed(2)} ms median, ${percentile(work, 0.95).toFixed(2)} ms 95th, ` +
+      `putImageData ${percentile(putMs, 0.5).toFixed(2)} ms median, ${percentile(putMs, 0.95).toFixed(2)} ms 95th ` +
       `(load average ${load})`;
     t.diagnostic(report);
     console.log(report);
     assert.ok(Math.abs(rate - WantedRate) <= Tolerance, report);
-    assert.ok(percentile(frameMs, 0.95) <= MostWorkMs, report);
+    assert.ok(work.length > 100, `only ${work.length} frames' work reported`);
+    assert.ok(frameMs <= MostWorkMs, report);
   });
 }

@@ -96,15 +96,19 @@ function watchFrames() {
 }
 
 // Opens the game from `site` (a serve() result) in a new tab and waits for
-// its first frames. Errors the page reports fail the test that opened it.
+// its first frames. page.problems collects the errors the page reports,
+// page.frameWork the probe's [arrival, ms] of each frame's work.
 export async function openGame(browser, site, query = '') {
   const page = await browser.newPage();
-  const problems = [];
-  page.on('pageerror', (error) => problems.push(error.message));
+  // What the page reports: its errors, and the test program's figures.
+  page.problems = [];
+  page.frameWork = [];
+  page.on('pageerror', (error) => page.problems.push(error.message));
   page.on('console', (message) => {
-    if (message.type() === 'error') problems.push(message.text());
+    const text = message.text();
+    if (message.type() === 'error') page.problems.push(text);
+    if (text.startsWith('frame-work ')) page.frameWork.push([Date.now(), Number(text.split(' ')[1])]);
   });
-  page.problems = problems;
   await page.evaluateOnNewDocument(watchFrames);
   await page.goto(`${site.url}index.html${query}`);
   await waitForFrames(page, 2);

@@ -55,7 +55,7 @@ test('the page opens as the game window: caption, 413 x 380 canvas with the keyb
 test('the shipped program has no test entry point', async () => {
   for (const file of ['ship.js', 'ship.wasm']) {
     const text = (await readFile(path.join(shippedSite, file))).toString('latin1');
-    for (const probe of ['shipFrameWork', 'probe_requested_shots', 'URLSearchParams']) {
+    for (const probe of ['frame-work', 'probe_page']) {
       assert.ok(!text.includes(probe), `${file} contains ${probe}`);
     }
   }

@@ -1,14 +1,14 @@
 // ship-probe: the game's page as the browser tests play it. The same game on
 // the same backend as the shipped page, with two additions a player never
-// gets: `?shots=N` in the page's address starts the game with N shots
-// already in flight (a long game's load, without the hours of firing), and
-// each frame's work (moving and drawing, in ms) is appended to the page's
-// window.shipFrameWork. Built into test-site/, never into site/.
-#include <emscripten/emscripten.h>
-
-#include <algorithm>
-#include <cstddef>
+// gets: its one argument (the test page passes `?shots=N` from its address)
+// starts the game with that many shots already in flight, a long game's load
+// without the hours of firing; and it prints each frame's work, moving and
+// drawing, as `frame-work MS` on the page's console. Built into test-site/,
+// never into site/.
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "platform/runtime.h"
@@ -18,16 +18,7 @@
 
 namespace {
 
-// clang-format off
-EM_JS(int, probe_requested_shots, (), {
-    const value = Number(new URLSearchParams(location.search).get('shots'));
-    return Number.isInteger(value) && value > 0 ? value : 0;
-});
-
-EM_JS(void, probe_frame_work, (double ms), {
-    (window.shipFrameWork = window.shipFrameWork || []).push(ms);
-});
-// clang-format on
+using Clock = std::chrono::steady_clock;
 
 // Times the work of each frame: from the end of one pass's PumpEvents to the
 // start of the next, in the passes that drew a frame. Showing the frame
@@ -42,28 +33,36 @@ class FrameWorkTimer final : public platform::ForwardingRuntime {
     }
     void PumpEvents() override {
         if (drew_) {
-            probe_frame_work(emscripten_get_now() - passStart_);
+            const std::chrono::duration<double, std::milli> work = Clock::now() - passStart_;
+            std::printf("frame-work %.3f\n", work.count());
             drew_ = false;
         }
         ForwardingRuntime::PumpEvents();
-        passStart_ = emscripten_get_now();
+        passStart_ = Clock::now();
     }
 
   private:
     bool drew_ = false;
-    double passStart_ = 0;
+    Clock::time_point passStart_;
 };
 
 }  // namespace
 
-int main() {
-    constexpr int MostShots = std::numeric_limits<std::int16_t>::max();
-    const int shots = std::min(probe_requested_shots(), MostShots);
+int main(int argc, char** argv) {
+    constexpr long MostShots = std::numeric_limits<std::int16_t>::max();
+    long shots = 0;
+    if (argc > 1) {
+        char* end = nullptr;
+        shots = std::strtol(argv[1], &end, 10);
+        if (end == argv[1] || *end != '\0' || shots < 0 || shots > MostShots) {
+            std::fprintf(stderr, "ship: shots wants a number from 0 to %ld, not '%s'\n", MostShots,
+                         argv[1]);
+            return 2;
+        }
+    }
     const auto page = platform::MakeGameRuntime();
     FrameWorkTimer runtime(*page);
     ship::frmShip window(runtime);
-    if (shots > 0) {
-        ship::PreloadShots(window.State(), ship::SampleShots(static_cast<std::size_t>(shots)));
-    }
+    ship::PreloadShots(window.State(), ship::SampleShots(static_cast<std::size_t>(shots)));
     return runtime.Run(window);
 }

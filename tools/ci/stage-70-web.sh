@@ -11,4 +11,4 @@ native=$PWD/${BUILD_DIR:-build}
 tools/build-web.sh -DSHIP_BUILD_TESTS=ON -DSHIP_NATIVE_REPLAY="$native/ship-replay"
 (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
 ctest --test-dir build-web --output-on-failure -R '^web\.'
-NATIVE_BUILD=$native bench/web/compare_with_native.sh 1
+bench/web/compare_with_native.py --native-build "$native" --rounds 1
