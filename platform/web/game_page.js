@@ -29,36 +29,37 @@ mergeInto(LibraryManager.library, {
     // the screen's pixels (about devicePixelRatio of them a side), so that
     // the picture stays sharp at any zoom. The frame's size in screen
     // pixels decides the canvas's size in game pixels.
-    const scale = () => Math.max(1, Math.round(window.devicePixelRatio || 1));
-    const fit = (screenWidth, screenHeight) => {
+    const ratio = () => window.devicePixelRatio || 1;
+    const scale = () => Math.max(1, Math.round(ratio()));
+    let cssWidth = (width * scale()) / ratio();
+    let cssHeight = (height * scale()) / ratio();
+    const fit = () => {
       const s = scale();
-      const w = Math.round(screenWidth / s);
-      const h = Math.round(screenHeight / s);
+      const w = Math.round((cssWidth * ratio()) / s);
+      const h = Math.round((cssHeight * ratio()) / s);
       if (canvas.width !== w) canvas.width = w;
       if (canvas.height !== h) canvas.height = h;
-      const ratio = window.devicePixelRatio || 1;
-      canvas.style.width = (w * s) / ratio + 'px';
-      canvas.style.height = (h * s) / ratio + 'px';
+      canvas.style.width = (w * s) / ratio() + 'px';
+      canvas.style.height = (h * s) / ratio() + 'px';
     };
-    const ratio = window.devicePixelRatio || 1;
-    frame.style.width = (width * scale()) / ratio + 'px';
-    frame.style.height = (height * scale()) / ratio + 'px';
-    fit(width * scale(), height * scale());
-    const watch = new ResizeObserver((entries) => {
-      const entry = entries[entries.length - 1];
-      const box = entry.devicePixelContentBoxSize;
-      if (box && box.length > 0) {
-        fit(box[0].inlineSize, box[0].blockSize);
-      } else {
-        const r = window.devicePixelRatio || 1;
-        fit(entry.contentRect.width * r, entry.contentRect.height * r);
-      }
-    });
-    try {
-      watch.observe(frame, { box: 'device-pixel-content-box' });
-    } catch (e) {
-      watch.observe(frame);
-    }
+    frame.style.width = cssWidth + 'px';
+    frame.style.height = cssHeight + 'px';
+    fit();
+    // The player resizes the frame...
+    new ResizeObserver((entries) => {
+      const box = entries[entries.length - 1].contentRect;
+      cssWidth = box.width;
+      cssHeight = box.height;
+      fit();
+    }).observe(frame);
+    // ...or zooms, which changes the screen pixels a CSS pixel.
+    const watchZoom = () => {
+      matchMedia(`(resolution: ${ratio()}dppx)`).addEventListener('change', () => {
+        fit();
+        watchZoom();
+      }, { once: true });
+    };
+    watchZoom();
 
     // The canvas takes the keyboard now and whenever the frame is clicked.
     frame.addEventListener('pointerdown', () => canvas.focus({ preventScroll: true }));

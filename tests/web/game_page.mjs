@@ -95,11 +95,13 @@ function watchFrames() {
   };
 }
 
-// Opens the game from `site` (a serve() result) in a new tab and waits for
-// its first frames. page.problems collects the errors the page reports,
+// Opens the game from `site` (a serve() result) in a new tab, on a screen of
+// `deviceScaleFactor` screen pixels a CSS pixel, and waits for its first
+// frames. page.problems collects the errors the page reports,
 // page.frameWork the probe's [arrival, ms] of each frame's work.
-export async function openGame(browser, site, query = '') {
+export async function openGame(browser, site, query = '', deviceScaleFactor = 1) {
   const page = await browser.newPage();
+  await page.setViewport({ width: 800, height: 600, deviceScaleFactor });
   // What the page reports: its errors, and the test program's figures.
   page.problems = [];
   page.frameWork = [];

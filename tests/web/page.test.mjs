@@ -52,6 +52,21 @@ test('the page opens as the game window: caption, 413 x 380 canvas with the keyb
   await page.close();
 });
 
+test('on denser screens a game pixel is a whole number of screen pixels, and the client area stays 413 x 380', async () => {
+  for (const [ratio, pixelsAcross] of [[1.5, 2], [2, 2], [3, 3]]) {
+    const page = await openGame(chromium.browser, site, '', ratio);
+    const seen = await page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      const box = canvas.getBoundingClientRect();
+      return [canvas.width, canvas.height, box.width * devicePixelRatio, box.height * devicePixelRatio];
+    });
+    // Layout keeps sizes in 64ths of a CSS pixel: near enough to round.
+    assert.deepEqual(seen.map(Math.round),
+      [413, 380, 413 * pixelsAcross, 380 * pixelsAcross], `at ${ratio} screen pixels a CSS pixel`);
+    await page.close();
+  }
+});
+
 test('the shipped program has no test entry point', async () => {
   for (const file of ['ship.js', 'ship.wasm']) {
     const text = (await readFile(path.join(shippedSite, file))).toString('latin1');
