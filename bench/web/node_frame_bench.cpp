@@ -6,10 +6,10 @@
 // two runs of different lengths, so that starting up drops out, and holds
 // the figure against the native Frame/32767 of ship-bench.
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
-#include "bench/frame_stepping_runtime.h"
 #include "platform/runtime.h"
 #include "platform/web/canvas_frame.h"
 #include "shell/frm_ship.h"
@@ -20,16 +20,24 @@ namespace {
 constexpr std::size_t Shots = 32767;
 
 // The browser backend's drawing without the page: a window of the size the
-// game opens with, drawn in memory.
-class MemoryCanvasRuntime final : public platform::Runtime {
+// game opens with, drawn in memory, and a clock that moves on one frame
+// period at every PumpEvents, so that every pass of the game's loop runs a
+// frame. After `frames` frames it closes the window as the player would.
+// Everything in one runtime, as in the page, with no forwarding layer the
+// game does not pay.
+class SteppedCanvasRuntime final : public platform::Runtime {
   public:
+    explicit SteppedCanvasRuntime(long frames) : frames_(frames) {}
+
     int Run(platform::GameWindow& window) override {
+        window_ = &window;
         window.Form_Load();
         return 0;
     }
     void ShowGameWindow() override {}
     void ClearWindow() override {
         frame_.Clear(platform::StartClientWidth, platform::StartClientHeight);
+        ++drawn_;
     }
     void DrawLine(float x1, float y1, float x2, float y2, platform::Colour colour) override {
         frame_.Line(x1, y1, x2, y2, colour);
@@ -39,11 +47,27 @@ class MemoryCanvasRuntime final : public platform::Runtime {
     }
     float ClientWidth() override { return static_cast<float>(platform::StartClientWidth); }
     float ClientHeight() override { return static_cast<float>(platform::StartClientHeight); }
-    void PumpEvents() override {}
-    std::int32_t GetTickCount() override { return 0; }
+    void PumpEvents() override {
+        clock_ += FramePeriodMs;
+        if (drawn_ >= frames_) {
+            std::int16_t cancel = 0;
+            window_->Form_Unload(cancel);
+        }
+    }
+    std::int32_t GetTickCount() override { return clock_; }
+
+    [[nodiscard]] long Drawn() const { return drawn_; }
 
   private:
+    // The game's frame period, ms; any step at least this long runs a frame
+    // at every pass.
+    static constexpr std::int32_t FramePeriodMs = 25;
+
     platform::CanvasFrame frame_;
+    platform::GameWindow* window_ = nullptr;
+    long frames_;
+    long drawn_ = 0;
+    std::int32_t clock_ = 0;
 };
 
 }  // namespace
@@ -55,14 +79,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ship-web-bench: usage: ship-web-bench FRAMES (at least 1)\n");
         return 2;
     }
-    MemoryCanvasRuntime canvas;
-    long shown = 0;
-    ship::bench::FrameSteppingRuntime runtime(canvas, [&] { return ++shown < frames; });
+    SteppedCanvasRuntime runtime(frames);
     ship::frmShip window(runtime);
     ship::PreloadShots(window.State(), ship::SampleShots(Shots));
-    if (runtime.Run(window) != 0 || runtime.Frames() != frames) {
-        std::fprintf(stderr, "ship-web-bench: the game ran %lld frames, not %ld\n",
-                     static_cast<long long>(runtime.Frames()), frames);
+    if (runtime.Run(window) != 0 || runtime.Drawn() != frames) {
+        std::fprintf(stderr, "ship-web-bench: the game ran %ld frames, not %ld\n", runtime.Drawn(),
+                     frames);
         return 1;
     }
     return 0;
