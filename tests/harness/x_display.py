@@ -323,8 +323,10 @@ class XDisplay:
     def update_times(self):
         """Server times (ms) of the drawings reported since the last call."""
         times = []
+        # The library registers its own copy of the event class, by code.
+        code = self._d.extension_event.DamageNotify
         while self._d.pending_events():
             event = self._d.next_event()
-            if isinstance(event, damage.DamageNotify):
+            if event.type == code:
                 times.append(event.timestamp)
         return times
