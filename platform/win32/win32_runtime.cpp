@@ -170,7 +170,7 @@ bool Win32Runtime::Open(std::string& error) {
     };
     windowClass.hIcon = icon(SM_CXICON, SM_CYICON);
     windowClass.hIconSm = icon(SM_CXSMICON, SM_CYSMICON);
-    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     windowClass.lpszClassName = WindowClassName;
     windowClass_ = RegisterClassExW(&windowClass);
@@ -317,12 +317,18 @@ void Win32Runtime::PumpEvents() {
     }
 }
 
+// The window keeps the runtime it belongs to in its user data, from its
+// first message on; Windows passes both as numbers, hence the casts. Until
+// CreateWindowEx has returned, the system's defaults answer (Open reads the
+// size afterwards).
 LRESULT CALLBACK Win32Runtime::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): lParam is the CREATESTRUCTW's address
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(window, GWLP_USERDATA,
                           reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the user data is the runtime's address
     auto* self = reinterpret_cast<Win32Runtime*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self == nullptr || self->window_ != window) {
         return DefWindowProcW(window, message, wParam, lParam);

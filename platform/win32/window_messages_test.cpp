@@ -1,0 +1,241 @@
+// The Win32 backend as a window procedure sees it: messages posted to the
+// real game window, delivered through PumpEvents to a game window that
+// records them, and frames read back from the window's pixels. Needs a
+// display (run under Wine by on_virtual_screen.py).
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/runtime.h"
+
+namespace {
+
+constexpr LPARAM Repeat = LPARAM{1} << 30U;    // lParam: the key was already down
+constexpr LPARAM Extended = LPARAM{1} << 24U;  // lParam: right-hand Ctrl, Alt
+constexpr LPARAM Released = LPARAM{3} << 30U;  // lParam of a key-up
+constexpr COLORREF Red = RGB(255, 0, 0);
+constexpr COLORREF White = RGB(255, 255, 255);
+constexpr COLORREF Black = RGB(0, 0, 0);
+
+struct KeyEvent {
+    bool down;
+    std::int16_t code;
+    friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
+};
+
+void PrintTo(const KeyEvent& e, std::ostream* out) {
+    *out << (e.down ? "down " : "up ") << e.code;
+}
+
+// A game window that runs `scenario` as its load handler, with the real
+// backend's window up, and records what the backend delivers.
+class Probe final : public platform::GameWindow {
+  public:
+    using Scenario = std::function<void(Probe&)>;
+
+    Probe(platform::Runtime& runtime, Scenario scenario)
+        : runtime_(runtime), scenario_(std::move(scenario)) {}
+
+    void Form_Load() override {
+        runtime_.ShowGameWindow();
+        const std::wstring caption(platform::GameCaption,
+                                   platform::GameCaption + std::strlen(platform::GameCaption));
+        window = FindWindowW(nullptr, caption.c_str());
+        ASSERT_NE(window, nullptr) << "no window captioned " << platform::GameCaption;
+        runtime_.PumpEvents();
+        scenario_(*this);
+    }
+    void Form_KeyDown(std::int16_t KeyCode, std::int16_t /*Shift*/) override {
+        keys.push_back({true, KeyCode});
+    }
+    void Form_KeyUp(std::int16_t KeyCode, std::int16_t /*Shift*/) override {
+        keys.push_back({false, KeyCode});
+    }
+    void Form_Unload(std::int16_t& Cancel) override {
+        ++unloads;
+        Cancel = cancelUnload ? -1 : 0;
+    }
+
+    // Posts a message to the game window and lets the backend deliver it.
+    void Post(UINT message, WPARAM wParam, LPARAM lParam = 0) {
+        ASSERT_NE(PostMessageW(window, message, wParam, lParam), 0);
+        runtime_.PumpEvents();
+    }
+
+    // What the window shows at a point of the client area.
+    [[nodiscard]] COLORREF PixelAt(int x, int y) const {
+        HDC dc = GetDC(window);
+        const COLORREF colour = GetPixel(dc, x, y);
+        ReleaseDC(window, dc);
+        return colour;
+    }
+
+    // Paints over the whole client area as another program's window would
+    // have, then has the window repaint itself.
+    void Overdraw() const {
+        HDC dc = GetDC(window);
+        RECT client{};
+        GetClientRect(window, &client);
+        FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        ReleaseDC(window, dc);
+        ASSERT_EQ(PixelAt(1, 1), White);
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
+
+    // Gives the window a client area of the given size, as a user dragging
+    // its border would.
+    void SetClientSize(int width, int height) const {
+        RECT bounds{0, 0, width, height};
+        AdjustWindowRectEx(&bounds, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+        SetWindowPos(window, nullptr, 0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top,
+                     SWP_NOMOVE | SWP_NOZORDER);
+    }
+
+    platform::Runtime& runtime() { return runtime_; }
+
+    HWND window = nullptr;
+    std::vector<KeyEvent> keys;
+    int unloads = 0;
+    bool cancelUnload = false;
+
+  private:
+    platform::Runtime& runtime_;
+    Scenario scenario_;
+};
+
+void RunScenario(const Probe::Scenario& scenario) {
+    const std::unique_ptr<platform::Runtime> runtime = platform::MakeGameRuntime();
+    Probe probe(*runtime, scenario);
+    EXPECT_EQ(runtime->Run(probe), 0);
+}
+
+TEST(Win32Keys, VirtualKeyCodesComeThroughAsTheyAre) {
+    RunScenario([](Probe& p) {
+        p.Post(WM_KEYDOWN, VK_LEFT);
+        p.Post(WM_KEYUP, VK_LEFT, Released);
+        p.Post(WM_KEYDOWN, VK_UP);
+        p.Post(WM_KEYDOWN, VK_RIGHT);
+        p.Post(WM_KEYDOWN, VK_CONTROL);            // left Ctrl
+        p.Post(WM_KEYDOWN, VK_CONTROL, Extended);  // right Ctrl: the same key to the game
+        p.Post(WM_KEYDOWN, 'A');
+        // Held on: repeats are more key-downs.
+        p.Post(WM_KEYDOWN, VK_RIGHT, Repeat);
+        p.Post(WM_KEYDOWN, VK_RIGHT, Repeat);
+        // With Alt held, keys come as system keys; an arrow let go then is let go.
+        p.Post(WM_SYSKEYDOWN, VK_MENU);
+        p.Post(WM_SYSKEYUP, VK_UP, Released);
+        EXPECT_EQ(p.keys, (std::vector<KeyEvent>{{true, 37},
+                                                 {false, 37},
+                                                 {true, 38},
+                                                 {true, 39},
+                                                 {true, 17},
+                                                 {true, 17},
+                                                 {true, 65},
+                                                 {true, 39},
+                                                 {true, 39},
+                                                 {true, 18},
+                                                 {false, 38}}));
+    });
+}
+
+TEST(Win32Keys, LosingTheFocusLetsGoOfEveryHeldKeyOnce) {
+    RunScenario([](Probe& p) {
+        p.Post(WM_KEYDOWN, VK_RIGHT);
+        p.Post(WM_KEYDOWN, VK_CONTROL);
+        p.Post(WM_KEYDOWN, VK_CONTROL, Extended | Repeat);
+        p.Post(WM_KEYDOWN, 'A');
+        p.Post(WM_KEYUP, 'A', Released);
+        p.keys.clear();
+        p.Post(WM_KILLFOCUS, 0);
+        EXPECT_EQ(p.keys, (std::vector<KeyEvent>{{false, 17}, {false, 39}}));
+        p.keys.clear();
+        p.Post(WM_KILLFOCUS, 0);
+        EXPECT_TRUE(p.keys.empty()) << "nothing is held any more";
+    });
+}
+
+TEST(Win32Close, TheGameMayCancelAndOtherwiseHearsNoMoreKeys) {
+    RunScenario([](Probe& p) {
+        p.cancelUnload = true;
+        p.Post(WM_CLOSE, 0);
+        EXPECT_EQ(p.unloads, 1);
+        EXPECT_TRUE(IsWindowVisible(p.window)) << "cancelled: the window stays";
+        p.Post(WM_KEYDOWN, VK_LEFT);
+        EXPECT_EQ(p.keys.size(), 1U) << "and the game goes on";
+
+        p.cancelUnload = false;
+        p.Post(WM_CLOSE, 0);
+        EXPECT_EQ(p.unloads, 2);
+        p.Post(WM_KEYDOWN, VK_RIGHT);
+        p.Post(WM_CLOSE, 0);
+        EXPECT_EQ(p.keys.size(), 1U) << "unloaded: keys are no longer the game's";
+        EXPECT_EQ(p.unloads, 2) << "and it is unloaded once";
+    });
+}
+
+TEST(Win32Close, AQuitMessageUnloadsTheGame) {
+    RunScenario([](Probe& p) {
+        ASSERT_NE(PostThreadMessageW(GetCurrentThreadId(), WM_QUIT, 0, 0), 0);
+        p.runtime().PumpEvents();
+        EXPECT_EQ(p.unloads, 1);
+    });
+}
+
+TEST(Win32Size, TheClientAreaIsTheFieldAndAMinimisedWindowKeepsIt) {
+    RunScenario([](Probe& p) {
+        EXPECT_EQ(p.runtime().ClientWidth(), 413.0F);
+        EXPECT_EQ(p.runtime().ClientHeight(), 380.0F);
+        p.SetClientSize(300, 200);
+        p.runtime().PumpEvents();
+        EXPECT_EQ(p.runtime().ClientWidth(), 300.0F);
+        EXPECT_EQ(p.runtime().ClientHeight(), 200.0F);
+        p.Post(WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(0, 0));
+        EXPECT_EQ(p.runtime().ClientWidth(), 300.0F);
+        EXPECT_EQ(p.runtime().ClientHeight(), 200.0F);
+    });
+}
+
+TEST(Win32Drawing, AFrameShowsAtTheNextPumpAndAgainWhenUncovered) {
+    RunScenario([](Probe& p) {
+        platform::Runtime& r = p.runtime();
+        EXPECT_EQ(p.PixelAt(200, 100), Black) << "black before the first frame";
+
+        r.ClearWindow();
+        r.DrawLine(10, 20, 60, 20, 0x0000FF);  // red, as 0x00BBGGRR
+        r.DrawCircle(100, 100, 5, 0xFFFFFF);
+        r.PumpEvents();
+        EXPECT_EQ(p.PixelAt(30, 20), Red);
+        EXPECT_EQ(p.PixelAt(105, 100), White);
+        EXPECT_EQ(p.PixelAt(30, 21), Black);
+
+        // Drawn but not yet pumped: the window still shows the last frame.
+        r.ClearWindow();
+        EXPECT_EQ(p.PixelAt(30, 20), Red);
+
+        r.PumpEvents();
+        r.ClearWindow();
+        r.DrawLine(10, 20, 60, 20, 0x0000FF);
+        r.PumpEvents();
+        p.Overdraw();
+        EXPECT_EQ(p.PixelAt(30, 20), Red) << "the last frame is painted back";
+        EXPECT_EQ(p.PixelAt(200, 100), Black);
+
+        // Grown: until the next frame, the new part is black.
+        p.SetClientSize(600, 500);
+        r.PumpEvents();
+        p.Overdraw();
+        EXPECT_EQ(p.PixelAt(30, 20), Red);
+        EXPECT_EQ(p.PixelAt(550, 450), Black);
+        EXPECT_EQ(p.PixelAt(500, 100), Black);
+    });
+}
+
+}  // namespace

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# The Windows build: cross-built with MinGW-w64 by tools/build-windows.sh into
+# build-windows/ (ship.exe, ship-replay.exe, the .zip), then tested under
+# Wine: the tick across the Windows count's wraps, the window procedure, the
+# replay tool byte for byte against the native one (build/ship-replay, or
+# $BUILD_DIR/ship-replay), and the real-window tests on private X servers,
+# the frame rate among them. One Wine prefix, build-windows/wine-prefix,
+# serves the whole run.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+native=${BUILD_DIR:-build}/ship-replay
+[ -x "$native" ] || { echo "stage-windows: $native is missing: the native build comes first" >&2; exit 1; }
+tools/build-windows.sh -DSHIP_WERROR=ON -DSHIP_BUILD_TESTS=ON \
+  -DSHIP_NATIVE_REPLAY="$(realpath "$native")"
+
+export WINEPREFIX=$PWD/build-windows/wine-prefix WINEDEBUG=-all
+# Wine's server and its helper processes go with the stage.
+trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
+ctest --test-dir build-windows --output-on-failure --timeout 300 -L windows
