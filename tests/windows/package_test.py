@@ -1,0 +1,105 @@
+"""The players' .zip and the programs in it, as a Windows machine would get
+them: the two programs, the README and the licence in one folder; programs
+that need no DLL but Windows' own; the game a windowed program, the replay
+tool a console one; a version resource in both and, in the game, the icon
+drawn by the same code as the Linux icons. The game carries none of the test
+builds' extras (the shots preloader of ship-probe).
+
+usage: package_test.py ZIP ICON_TOOL  (ICON_TOOL: ship-icon built for this machine)
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+import zipfile
+
+import png
+
+ZIP = ICON_TOOL = None
+OBJDUMP = "x86_64-w64-mingw32-objdump"
+# DLLs every 64-bit Windows 10 has in its system folder.
+SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "winmm.dll", "msvcrt.dll"}
+ICON_SIZES = {16, 32, 48, 256}
+
+
+def run(*command):
+    return subprocess.run(command, check=True, capture_output=True, text=True).stdout
+
+
+def pixels(path):
+    with open(path, "rb") as f:
+        width, height, rows, _ = png.Reader(file=f).asRGBA8()
+        return width, height, [bytes(row) for row in rows]
+
+
+class WindowsPackageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.dir = tempfile.TemporaryDirectory()
+        with zipfile.ZipFile(ZIP) as archive:
+            cls.names = sorted(archive.namelist())
+            archive.extractall(cls.dir.name)
+        cls.top = os.path.join(cls.dir.name, os.path.splitext(os.path.basename(ZIP))[0])
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.dir.cleanup()
+
+    def program(self, name):
+        return os.path.join(self.top, name)
+
+    def test_one_folder_with_the_programs_the_readme_and_the_licence(self):
+        folder = os.path.splitext(os.path.basename(ZIP))[0]
+        self.assertEqual(self.names, [f"{folder}/{name}" for name in
+                                      ("LICENSE.txt", "README.md", "ship-replay.exe", "ship.exe")])
+
+    def test_programs_need_only_windows_own_dlls(self):
+        for name, subsystem in (("ship.exe", "Windows GUI"), ("ship-replay.exe", "Windows CUI")):
+            with self.subTest(name):
+                headers = run(OBJDUMP, "-p", self.program(name))
+                self.assertIn(f"({subsystem})", headers)
+                dlls = {dll.lower() for dll in re.findall(r"DLL Name: (\S+)", headers)}
+                self.assertTrue(dlls, "no imports read")
+                self.assertLessEqual(dlls, SYSTEM_DLLS, "a DLL that would have to be shipped")
+
+    def test_version_in_both_and_the_icon_in_the_game(self):
+        for name, icon in (("ship.exe", True), ("ship-replay.exe", False)):
+            with self.subTest(name):
+                resources = run("wrestool", "--list", self.program(name))
+                self.assertIn("type=version", resources)
+                self.assertEqual("type=group_icon" in resources, icon)
+
+    def test_the_icon_is_the_one_the_linux_build_draws(self):
+        out = os.path.join(self.dir.name, "icon")
+        os.mkdir(out)
+        run("wrestool", "--extract", "--type=group_icon", f"--output={out}",
+            self.program("ship.exe"))
+        icons = [os.path.join(out, f) for f in os.listdir(out)]
+        self.assertEqual(len(icons), 1)
+        run("icotool", "--extract", f"--output={out}", icons[0])
+        extracted = {}
+        for name in os.listdir(out):
+            match = re.search(r"_(\d+)x\1x32\.png$", name)
+            if match:
+                extracted[int(match.group(1))] = os.path.join(out, name)
+        self.assertEqual(set(extracted), ICON_SIZES)
+        for size, path in sorted(extracted.items()):
+            with self.subTest(size=size):
+                reference = os.path.join(out, f"reference-{size}.png")
+                run(ICON_TOOL, str(size), reference)
+                self.assertEqual(pixels(path), pixels(reference))
+
+    def test_the_game_has_no_test_entry_point(self):
+        with open(self.program("ship.exe"), "rb") as f:
+            game = f.read()
+        self.assertNotIn(b"--shots", game, "ship-probe's shot preloading is in the game")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        sys.exit(__doc__.strip())
+    ZIP, ICON_TOOL = sys.argv[1], sys.argv[2]
+    unittest.main(argv=sys.argv[:1], verbosity=2)
