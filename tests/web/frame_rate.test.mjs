@@ -1,7 +1,8 @@
 // 40 frames a second in headless Chromium, with no shots and with 32,767
 // shots in flight, and how much of each 25 ms frame the work takes. A
-// timing: it wants the machine to itself, so it first waits for the load
-// average to drop below 1, and says so when it cannot judge.
+// timing: it wants the machine to itself, so it first waits (up to three
+// minutes) for the load average to drop below 1, and says so when it cannot
+// judge.
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { after, before, test } from 'node:test';
@@ -34,7 +35,9 @@ async function quietMachine() {
 
 let chromium;
 let site;
+let load;
 before(async () => {
+  load = await quietMachine();
   chromium = await launchChromium();
   site = await serve(testSite);
 });
@@ -50,14 +53,12 @@ function percentile(values, p) {
 
 for (const shots of [0, 32767]) {
   test(`40 frames a second with ${shots} shots in flight`, async (t) => {
-    const page = await openGame(chromium.browser, site, `?shots=${shots}`);
-    await waitForFrames(page, 40);
-    const load = await quietMachine();
     if (load >= QuietLoad) {
       t.skip(`not judged: the machine stayed busy (load average ${load})`);
-      await page.close();
       return;
     }
+    const page = await openGame(chromium.browser, site, `?shots=${shots}`);
+    await waitForFrames(page, 40);
     const from = Date.now();
     const shown = await page.evaluate(async (ms) => {
       const first = window.shipShown.length;
