@@ -19,11 +19,13 @@ fi
 # Debian's emscripten runs its JavaScript tools on node, which does not look
 # in Debian's own folder of node modules (acorn lives there).
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-# The system's cache of Emscripten's libraries comes ready-built; when it is
-# not writable (not root), anything it lacks is built into the build folder.
-if [ -z "${EM_CACHE:-}" ] && [ ! -w "$(dirname "$(command -v emcc)")/../share/emscripten/cache" ]; then
+# Emscripten's libraries come ready-built in its cache, which it also wants
+# to write to (a lock file, anything it lacks). When that is not writable
+# (not root), a cache in the build folder links to the ready-built ones.
+system_cache=/usr/share/emscripten/cache
+if [ -z "${EM_CACHE:-}" ] && [ ! -w "$system_cache" ]; then
   mkdir -p "$build/em-cache"
-  cp -rn /usr/share/emscripten/cache/. "$build/em-cache/" 2>/dev/null || true
+  cp -rsn "$system_cache/." "$build/em-cache/"
   export EM_CACHE=$PWD/$build/em-cache
 fi
 
