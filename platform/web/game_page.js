@@ -77,6 +77,13 @@ mergeInto(LibraryManager.library, {
     return 0;
   },
 
+  // Milliseconds since 1970 that move steadily while the page lives:
+  // performance.now() counts from the page's start, its time origin says
+  // when that was.
+  ship_page_clock: function () {
+    return performance.timeOrigin + performance.now();
+  },
+
   ship_page_show__deps: ['$shipPage'],
   ship_page_show: function (pixels, width, height) {
     // A view of the game's memory, not a copy; putImageData copies it once.

@@ -1,13 +1,15 @@
 #include "platform/web/page_tick.h"
 
-#include <emscripten/emscripten.h>
+// The page's side, in game_page.js: performance.timeOrigin +
+// performance.now(), ms.
+extern "C" double ship_page_clock();
 
 namespace platform {
 
 std::int32_t PageTickCount() {
     // Never negative and, at under 2^53 ms, exact in a double: the cut to
     // 64 bits loses nothing but the fraction.
-    const auto ms = static_cast<std::uint64_t>(emscripten_get_now());
+    const auto ms = static_cast<std::uint64_t>(ship_page_clock());
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms));
 }
 
