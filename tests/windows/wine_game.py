@@ -3,11 +3,20 @@
 Wine maps and unmaps a captioned window through the window manager and,
 before it unmaps one, waits up to 2 s for the manager to have taken it on.
 With no manager on the screen, a closed game window so takes that long to
-go, and the program ends only then: the wait for its end allows for it."""
+go, and the program ends only then: the wait for its end allows for it.
 
-from harness.game import EXIT_FRAMES, Game
+A game the test ended (killed) leaves its window on the server until the
+server has noticed the connection go, and the next program may be given
+the same window id: a new game would then take its own window for the
+old one. So a new game starts once the earlier games' windows are gone."""
+
+import time
+
+from harness.game import CAPTION, EXIT_FRAMES, FRAME_S, POLL_S, Game
+from harness.x_display import XDisplay
 
 WINE_UNMAP_WAIT_FRAMES = 80  # 2 s
+GONE_FRAMES = 40  # for an ended game's window to leave the server
 
 
 class WineGame(Game):
@@ -16,9 +25,15 @@ class WineGame(Game):
 
 
 class UnderWine:
-    """Mixed into a ScreenTestCase: its games are WineGames."""
+    """Mixed into a ScreenTestCase: its games are WineGames, each started
+    once no earlier game's window is left on the screen (a test that keeps
+    one open on purpose only waits a little longer)."""
 
     def start_game(self, argv=None, **options):
+        with XDisplay(self.screen.display) as x:
+            deadline = time.monotonic() + GONE_FRAMES * FRAME_S
+            while x.find_windows(CAPTION) and time.monotonic() < deadline:
+                time.sleep(POLL_S)
         game = WineGame(self.screen, argv, **options)
         self.addCleanup(game.stop)
         return game
