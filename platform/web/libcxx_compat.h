@@ -13,7 +13,8 @@
 #include <cstring>
 #include <system_error>
 
-namespace std {
+// The standard's own names, filled in where the library left them out.
+namespace std {  // NOLINT(cert-dcl58-cpp)
 
 // Floating-point to_chars with a precision prints what printf prints with
 // %.*e, %.*f or %.*g for the same format and precision, so this is that.
