@@ -21,6 +21,8 @@ import time
 import weakref
 
 from harness.picture import Picture
+from Xlib.error import ConnectionClosedError
+
 from harness.x_display import XDisplay
 
 CAPTION = "Arrow keys move, CTRL key fires"
@@ -111,6 +113,7 @@ class Game:
         self.x = XDisplay(x_display or screen.display)
         self._own_window = window is None
         self._shows = shows
+        self.window = None
         # Windows of the same name already open (another game's) are not this one's.
         self._others = set(self.x.find_windows(CAPTION)) if self._own_window else set()
         self._stderr = tempfile.TemporaryFile()
@@ -291,10 +294,20 @@ class Game:
         return output.read().decode(errors="replace")
 
     def stop(self):
-        """Ends the run if it still goes on; what it printed stays readable."""
+        """Ends the run if it still goes on; what it printed stays readable.
+
+        Returns once the game's window has left the server too: the server
+        may give the next program's window the same id, which a game started
+        next would take for a window of this one's."""
         if self.process.poll() is None:
             self.process.kill()
         self.process.wait()
+        if self._own_window and self.window is not None and self.x.is_open():
+            try:
+                wait_for(lambda: self.x.geometry(self.window) is None, EXIT_FRAMES,
+                         "the ended game's window leaving the server")
+            except ConnectionClosedError:
+                pass  # the server itself has gone
         self.x.close()
 
 

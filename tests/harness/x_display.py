@@ -57,6 +57,9 @@ class XDisplay:
                 pass  # the server went first
             self._d = None
 
+    def is_open(self):
+        return self._d is not None
+
     def __enter__(self):
         return self
 
