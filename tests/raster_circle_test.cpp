@@ -11,52 +11,17 @@
 #include <vector>
 
 #include "platform/raster.h"
+#include "tests/support/test_picture.h"
 
 namespace {
 
 using platform::PixelBuffer;
 
-constexpr std::uint32_t Paper = 0x11223344;
-constexpr std::uint32_t Ink = 0xFFFFFF;
-// Pixels past the end of each row, which nothing may touch.
-constexpr std::uint32_t Margin = 0xDEADBEEF;
-
-// A small picture whose rows are further apart than its width, as window
-// surfaces often are, with the gap filled with a marker.
-struct Picture {
-    static constexpr int Width = 20;
-    static constexpr int Height = 12;
-    static constexpr int Pitch = 23;
-
-    Picture() : pixels(static_cast<std::size_t>(Pitch) * Height, Margin) {
-        for (int y = 0; y < Height; ++y) {
-            for (int x = 0; x < Width; ++x) {
-                At(x, y) = Paper;
-            }
-        }
-    }
-    PixelBuffer Buffer() { return {pixels.data(), Width, Height, Pitch}; }
-    std::uint32_t& At(int x, int y) {
-        return pixels[static_cast<std::size_t>(y) * Pitch + static_cast<std::size_t>(x)];
-    }
-
-    std::vector<std::uint32_t> pixels;
-};
-
-// How far out of the picture, in pixels, a centre can be and still have a
-// pixel beside it inside; nothing beyond this can touch it.
-constexpr int Reach = 64;
-
-// The pixel that holds a coordinate: pixel k covers [k, k + 1). Found by
-// looking at each pixel's span in turn, out to Reach on either side.
-std::optional<int> PixelHolding(float v) {
-    for (int k = -Reach; k < Reach; ++k) {
-        if (static_cast<float>(k) <= v && v < static_cast<float>(k + 1)) {
-            return k;
-        }
-    }
-    return std::nullopt;
-}
+using ship::test_support::Ink;
+using ship::test_support::Margin;
+using ship::test_support::Paper;
+using ship::test_support::Picture;
+using ship::test_support::PixelHolding;
 
 // Where a radius-1 outline goes: the four pixels beside the one that holds
 // the centre; those outside the picture are dropped.

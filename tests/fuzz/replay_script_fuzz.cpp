@@ -24,7 +24,7 @@ namespace {
 // itself a script the game must handle.
 constexpr std::size_t MaxCommands = 3000;
 constexpr std::int64_t FramePeriodMs = 25;
-constexpr std::int64_t ship::FireIntervalMs = 200;
+constexpr std::int64_t FireIntervalMs = 200;
 
 [[noreturn]] void Fail(const std::string& what) {
     std::fprintf(stderr, "broken: %s\n", what.c_str());
@@ -106,7 +106,7 @@ void Play(const ship::replay::Script& script) {
                  std::to_string(s.ShotCount) + " in one frame");
         }
         if (s.ShotCount > shotsBefore) {
-            if (shotsBefore > 0 && runtime.Now() - lastShotAt < ship::FireIntervalMs) {
+            if (shotsBefore > 0 && runtime.Now() - lastShotAt < FireIntervalMs) {
                 Fail("shots " + std::to_string(runtime.Now() - lastShotAt) + " ms apart");
             }
             if (s.LastShotTick != s.LastFrameTick) {
