@@ -26,6 +26,8 @@ using ship::test_support::Paper;
 using ship::test_support::Picture;
 using ship::test_support::PixelHolding;
 
+using Pixels = std::set<std::pair<int, int>>;
+
 // n / d to the nearest whole number, d > 0. The cases are chosen so that
 // the straight line never passes exactly between two pixels, where either
 // would do; `tie` says when one does.
