@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Cross-builds the game for 64-bit Windows with MinGW-w64, into build-windows/
-# (or $WINDOWS_BUILD_DIR): ship.exe, ship-replay.exe and the .zip for players,
-# ship-<version>-windows-x64.zip. Installs what is missing first (apt-get,
-# with sudo when not root). Extra arguments go to the cross build's CMake
-# configuration, e.g. -DSHIP_BUILD_TESTS=ON for the tests that run under Wine.
+# (or $WINDOWS_BUILD_DIR): ship.exe, ship-replay.exe, ship-record.exe and the
+# .zip for players, ship-<version>-windows-x64.zip. Installs what is missing
+# first (apt-get, with sudo when not root). Extra arguments go to the cross
+# build's CMake configuration, e.g. -DSHIP_BUILD_TESTS=ON for the tests that
+# run under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${WINDOWS_BUILD_DIR:-build-windows}
@@ -41,4 +42,4 @@ cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DSHIP_HOST_ICON_TOOL="$(realpath "$icon_tool")" "$@" >/dev/null
 cmake --build "$build" -j"$jobs"
 (cd "$build" && cpack -G ZIP >/dev/null)
-echo "build-windows: $build/ship.exe, $build/ship-replay.exe, $(ls "$build"/ship-*-windows-x64.zip)"
+echo "build-windows: $build/ship.exe, $build/ship-replay.exe, $build/ship-record.exe, $(ls "$build"/ship-*-windows-x64.zip)"

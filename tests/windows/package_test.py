@@ -1,9 +1,10 @@
 """The players' .zip and the programs in it, as a Windows machine would get
-them: the two programs, the README and the licence in one folder; programs
+them: the three programs, the README and the licence in one folder; programs
 that need no DLL but Windows' own; the game a windowed program, the replay
-tool a console one; a version resource in both and, in the game, the icon
-drawn by the same code as the Linux icons. The game carries none of the test
-builds' extras (the shots preloader of ship-probe).
+tool and the recorder console ones; a version resource naming its program in
+each and, in the game, the icon drawn by the same code as the Linux icons.
+The game carries none of the test builds' extras (the shots preloader of
+ship-probe).
 
 usage: package_test.py ZIP ICON_TOOL  (ICON_TOOL: ship-icon built for this machine)
 """
@@ -51,13 +52,20 @@ class WindowsPackageTest(unittest.TestCase):
     def program(self, name):
         return os.path.join(self.top, name)
 
+    def version_block(self, name):
+        """The raw version resource of the program `name` (UTF-16 strings)."""
+        return subprocess.run(["wrestool", "--extract", "--raw", "--type=version",
+                               self.program(name)], check=True, capture_output=True).stdout
+
     def test_one_folder_with_the_programs_the_readme_and_the_licence(self):
         folder = os.path.splitext(os.path.basename(ZIP))[0]
         self.assertEqual(self.names, [f"{folder}/{name}" for name in
-                                      ("LICENSE.txt", "README.md", "ship-replay.exe", "ship.exe")])
+                                      ("LICENSE.txt", "README.md", "ship-record.exe",
+                                       "ship-replay.exe", "ship.exe")])
 
     def test_programs_need_only_windows_own_dlls(self):
-        for name, subsystem in (("ship.exe", "Windows GUI"), ("ship-replay.exe", "Windows CUI")):
+        for name, subsystem in (("ship.exe", "Windows GUI"), ("ship-replay.exe", "Windows CUI"),
+                                ("ship-record.exe", "Windows CUI")):
             with self.subTest(name):
                 headers = run(OBJDUMP, "-p", self.program(name))
                 self.assertIn(f"({subsystem})", headers)
@@ -65,12 +73,15 @@ class WindowsPackageTest(unittest.TestCase):
                 self.assertTrue(dlls, "no imports read")
                 self.assertLessEqual(dlls, SYSTEM_DLLS, "a DLL that would have to be shipped")
 
-    def test_version_in_both_and_the_icon_in_the_game(self):
-        for name, icon in (("ship.exe", True), ("ship-replay.exe", False)):
+    def test_version_in_each_and_the_icon_in_the_game(self):
+        for name, icon in (("ship.exe", True), ("ship-replay.exe", False),
+                           ("ship-record.exe", False)):
             with self.subTest(name):
                 resources = run("wrestool", "--list", self.program(name))
                 self.assertIn("type=version", resources)
                 self.assertEqual("type=group_icon" in resources, icon)
+                self.assertIn(name.encode("utf-16-le"), self.version_block(name),
+                              "the version names the program")
 
     def test_the_icon_is_the_one_the_linux_build_draws(self):
         out = os.path.join(self.dir.name, "icon")
