@@ -10,26 +10,9 @@ cd "$(dirname "$0")/.."
 build=${WINDOWS_BUILD_DIR:-build-windows}
 jobs=$(nproc)
 
-# What the cross build needs beyond the native one: the compiler, the .ico
-# packer, and Wine to run what it makes.
-cross_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 icoutils wine64)
-tools/install-deps.sh play
-missing=()
-for pkg in "${cross_packages[@]}"; do
-  status=$(dpkg-query -W -f='${db:Status-Status}' "$pkg" 2>/dev/null || true)
-  [ "$status" = installed ] || missing+=("$pkg")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=()
-  if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null || { echo "build-windows: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
-    sudo=(sudo)
-  fi
-  echo "build-windows: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# The native build's packages, and what the cross build needs beyond them:
+# the compiler, the .ico packer, and Wine to run what it makes.
+tools/install-deps.sh windows
 
 # The icon tool runs during the build, so it is built for this machine first
 # (with the replay tool, which the Windows one is checked against).

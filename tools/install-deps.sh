@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for a purpose: `play` (build
-# and run the game) or `test` (build everything and run the whole suite).
+# and run the game), `windows` (cross-build it for Windows and run that under
+# Wine) or `test` (build everything and run the whole suite).
 # Package lists live in tools/deps/: play.txt, and test*.txt for the tests.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -8,8 +9,9 @@ purpose=${1:-play}
 
 case "$purpose" in
   play) lists=("$here/deps/play.txt") ;;
+  windows) lists=("$here/deps/play.txt" "$here/deps/test-windows.txt") ;;
   test) lists=("$here/deps/play.txt" "$here"/deps/test*.txt) ;;
-  *) echo "install-deps: unknown purpose '$purpose' (play or test)" >&2; exit 2 ;;
+  *) echo "install-deps: unknown purpose '$purpose' (play, windows or test)" >&2; exit 2 ;;
 esac
 
 wanted=$(sed -e 's/#.*//' "${lists[@]}" | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
