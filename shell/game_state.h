@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace ship {
@@ -28,6 +30,56 @@ struct ShotStep {
     double Y = 0;  // pixels per frame: -(speed * cos(course))
 };
 
+// Every shot ever fired, oldest first, with each one's step kept beside it.
+// The steps cannot go stale: nothing outside can change a shot already in
+// the list, only add one at the end or put a whole new list in its place,
+// and a new list comes without steps. The one way to change shots is
+// MovePositions, for the move of every frame, which keeps their velocities.
+class ShotList {
+  public:
+    // A list a tool or a test puts in place: its steps are made as it first
+    // moves.
+    ShotList& operator=(std::vector<Shot> shots) {
+        shots_ = std::move(shots);
+        steps_.clear();
+        return *this;
+    }
+
+    [[nodiscard]] std::size_t size() const { return shots_.size(); }
+    [[nodiscard]] bool empty() const { return shots_.empty(); }
+    [[nodiscard]] const Shot& operator[](std::size_t i) const { return shots_[i]; }
+    [[nodiscard]] const Shot& back() const { return shots_.back(); }
+    [[nodiscard]] const Shot* data() const { return shots_.data(); }
+    [[nodiscard]] std::vector<Shot>::const_iterator begin() const { return shots_.begin(); }
+    [[nodiscard]] std::vector<Shot>::const_iterator end() const { return shots_.end(); }
+
+    void push_back(const Shot& shot) { shots_.push_back(shot); }
+    void assign(std::size_t count, const Shot& shot) {
+        shots_.assign(count, shot);
+        steps_.clear();
+    }
+    void reserve(std::size_t count) {
+        shots_.reserve(count);
+        steps_.reserve(count);
+    }
+
+    // Gives every shot without a step its step, stepOf(shot), then hands the
+    // shots and their steps to move(shots, steps, count), which moves each
+    // shot by its step: it changes positions only, never a speed or course.
+    template <typename StepOf, typename Move>
+    void MovePositions(StepOf&& stepOf, Move&& move) {
+        for (std::size_t i = steps_.size(); i < shots_.size(); ++i) {
+            steps_.push_back(stepOf(shots_[i]));
+        }
+        move(shots_.data(), static_cast<const ShotStep*>(steps_.data()), shots_.size());
+    }
+
+  private:
+    std::vector<Shot> shots_;
+    // steps_[i] is the step of shots_[i]; shots past its end have none yet.
+    std::vector<ShotStep> steps_;
+};
+
 // Everything the game knows between two events. Owned by the game window;
 // every handler and frame procedure works on it in place.
 struct GameState {
@@ -43,11 +95,8 @@ struct GameState {
     Flag RightDown = FlagFalse;   // turning clockwise
     Flag ThrustDown = FlagFalse;  // up arrow held
     Flag FireDown = FlagFalse;    // Ctrl held
-    std::vector<Shot> Shots;      // every shot ever fired, oldest first; only grows
+    ShotList Shots;               // every shot ever fired, oldest first; only grows
     std::int16_t ShotCount = 0;
-    // ShotSteps[i] is the step of Shots[i]. Derived from Shots only: it is
-    // brought up to date with it at the start of every move of the shots.
-    std::vector<ShotStep> ShotSteps;
 };
 
 }  // namespace ship

@@ -16,11 +16,12 @@ void Fire(GameState& state, platform::Runtime& runtime) {
     state.LastShotTick = runtime.GetTickCount();
     // A new shot starts all zero: where its vertical speed comes out exactly
     // zero it keeps course 0.
-    Shot& shot = state.Shots.emplace_back();
-    state.ShotCount = static_cast<std::int16_t>(state.ShotCount + 1);
+    Shot shot;
     shot.X = state.ShipX;
     shot.Y = state.ShipY;
     ComposeCourse(state.Speed, state.Course, state.Heading, MuzzleSpeed, shot.Speed, shot.Course);
+    state.Shots.push_back(shot);
+    state.ShotCount = static_cast<std::int16_t>(state.ShotCount + 1);
 }
 
 // The products AdvancePosition forms, from the same stored speed and course.
@@ -30,24 +31,15 @@ ShotStep StepOf(const Shot& shot) {
     return {s * Sin(c), -(s * Cos(c))};
 }
 
-// Gives a step to every shot that has none yet: the one fired this frame, or
-// shots a tool put in the list before the game began.
-void CatchUpSteps(GameState& state) {
-    if (state.ShotSteps.size() > state.Shots.size()) {
-        // The list was replaced from outside; start over from it.
-        state.ShotSteps.clear();
-    }
-    for (std::size_t i = state.ShotSteps.size(); i < state.Shots.size(); ++i) {
-        state.ShotSteps.push_back(StepOf(state.Shots[i]));
-    }
-}
-
 // AdvancePosition and WrapToWindow for every shot, with the step taken from
 // the cache. On each axis: one double addition rounded to float, then the
 // same edge tests in the same order (each axis sees only its own two).
 // Written as one small loop over the two axes with selects, the compiler
 // keeps a shot's x and y side by side in one register and has no branches.
-void MoveShots(Shot* shots, const ShotStep* steps, std::size_t count, float width, float height) {
+// Kept out of line: folded into its caller, the loop loses that shape and
+// takes half as long again.
+[[gnu::noinline]] void MoveShots(Shot* shots, const ShotStep* steps, std::size_t count, float width,
+                                 float height) {
     const float limit[2] = {width, height};
     for (std::size_t i = 0; i < count; ++i) {
         const double step[2] = {steps[i].X, steps[i].Y};
@@ -69,9 +61,14 @@ void FireAndMoveShots(GameState& state, platform::Runtime& runtime) {
         state.ShotCount < MaxShots) {
         Fire(state, runtime);
     }
-    CatchUpSteps(state);
-    MoveShots(state.Shots.data(), state.ShotSteps.data(), state.Shots.size(), runtime.ClientWidth(),
-              runtime.ClientHeight());
+    // Each shot moves by its step. Shots that have none yet get it first: the
+    // one fired this frame, or shots a tool put in the list.
+    const float width = runtime.ClientWidth();
+    const float height = runtime.ClientHeight();
+    state.Shots.MovePositions(
+        StepOf, [width, height](Shot* shots, const ShotStep* steps, std::size_t count) {
+            MoveShots(shots, steps, count, width, height);
+        });
 }
 
 }  // namespace ship

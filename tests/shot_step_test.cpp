@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime.h"
@@ -50,20 +51,18 @@ class FieldRuntime final : public platform::Runtime {
     std::int32_t tick = 1000000;
 };
 
-// The shots' half of a frame as the rules state it: a new shot from the
-// ship when the test says one is due, then one AdvancePosition and one
-// WrapToWindow per shot, oldest first.
-void PlainFireAndMove(GameState& state, bool fires, std::int32_t now, float width, float height) {
+// The shots' half of a frame as the rules state it, on a plain list: a new
+// shot from `ship` when the test says one is due, then one AdvancePosition
+// and one WrapToWindow per shot, oldest first.
+void PlainFireAndMove(const GameState& ship, std::vector<Shot>& shots, bool fires, float width,
+                      float height) {
     if (fires) {
-        state.LastShotTick = now;
-        Shot& shot = state.Shots.emplace_back();
-        state.ShotCount = static_cast<std::int16_t>(state.ShotCount + 1);
-        shot.X = state.ShipX;
-        shot.Y = state.ShipY;
-        ComposeCourse(state.Speed, state.Course, state.Heading, MuzzleSpeed, shot.Speed,
-                      shot.Course);
+        Shot& shot = shots.emplace_back();
+        shot.X = ship.ShipX;
+        shot.Y = ship.ShipY;
+        ComposeCourse(ship.Speed, ship.Course, ship.Heading, MuzzleSpeed, shot.Speed, shot.Course);
     }
-    for (Shot& shot : state.Shots) {
+    for (Shot& shot : shots) {
         AdvancePosition(shot.X, shot.Y, shot.Speed, shot.Course);
         WrapToWindow(shot.X, shot.Y, width, height);
     }
@@ -74,13 +73,13 @@ std::uint32_t Bits(float value) {
 }
 
 // Every shot equal to the last bit, with the first difference named.
-void ExpectSameShots(const GameState& actual, const GameState& expected, const std::string& when) {
-    ASSERT_EQ(actual.Shots.size(), expected.Shots.size()) << when;
-    ASSERT_EQ(actual.ShotCount, expected.ShotCount) << when;
+void ExpectSameShots(const GameState& actual, const std::vector<Shot>& expected,
+                     const std::string& when) {
+    ASSERT_EQ(actual.Shots.size(), expected.size()) << when;
     ASSERT_EQ(static_cast<std::size_t>(actual.ShotCount), actual.Shots.size()) << when;
     for (std::size_t i = 0; i < actual.Shots.size(); ++i) {
         const Shot& a = actual.Shots[i];
-        const Shot& e = expected.Shots[i];
+        const Shot& e = expected[i];
         ASSERT_TRUE(Bits(a.X) == Bits(e.X) && Bits(a.Y) == Bits(e.Y) &&
                     Bits(a.Speed) == Bits(e.Speed) && Bits(a.Course) == Bits(e.Course))
             << when << ", shot " << i << " (speed " << e.Speed << ", course " << e.Course
@@ -138,7 +137,7 @@ TEST(ShotStep, MovesEveryShotBitForBitAsTheRulesDo) {
     game.Speed = 2.0F;
     game.Course = 1.5707964F;
     game.FireDown = FlagTrue;
-    GameState rules = game;
+    std::vector<Shot> rules = ManyShots();
     FieldRuntime runtime;
     int frame = 0;
     for (const Field& field : fields) {
@@ -146,14 +145,13 @@ TEST(ShotStep, MovesEveryShotBitForBitAsTheRulesDo) {
         runtime.height = field.height;
         for (int i = 0; i < field.frames; ++i, ++frame) {
             runtime.tick += FramePeriodMs;
-            FireAndMoveShots(game, runtime);
-            PlainFireAndMove(rules, frame % FramesBetweenShots == 0, runtime.tick, field.width,
+            PlainFireAndMove(game, rules, frame % FramesBetweenShots == 0, field.width,
                              field.height);
+            FireAndMoveShots(game, runtime);
             ExpectSameShots(game, rules,
                             "frame " + std::to_string(frame) + " in " +
                                 std::to_string(field.width) + " x " + std::to_string(field.height));
             game.Heading += TurnStep;
-            rules.Heading += TurnStep;
         }
     }
     // The fire kept coming: shots fired on the way moved with the rest.
@@ -164,34 +162,51 @@ TEST(ShotStep, MovesEveryShotBitForBitAsTheRulesDo) {
 
 TEST(ShotStep, ShotsPutInTheListFromOutsideMoveByTheirOwnVelocity) {
     // A tool may fill the list before the game starts, add to it between
-    // frames, or put a shorter list in its place.
+    // frames, or put another list in its place: shorter, as long, or longer,
+    // with other velocities. Every shot moves by its own velocity at once.
     FieldRuntime runtime;
     GameState game;
-    game.Shots = {{10.0F, 10.0F, 3.0F, 0.0F}};
-    game.ShotCount = 1;
-    GameState rules = game;
+    std::vector<Shot> rules;
+    const auto put = [&](std::vector<Shot> shots) {
+        rules = shots;
+        game.ShotCount = static_cast<std::int16_t>(shots.size());
+        game.Shots = std::move(shots);
+    };
     const auto frame = [&](const std::string& when) {
-        FireAndMoveShots(game, runtime);
         // Ctrl is not held: no shot is fired.
-        PlainFireAndMove(rules, false, runtime.tick, runtime.width, runtime.height);
+        FireAndMoveShots(game, runtime);
+        PlainFireAndMove(game, rules, false, runtime.width, runtime.height);
         ExpectSameShots(game, rules, when);
     };
+    put({{10.0F, 10.0F, 3.0F, 0.0F}});
     frame("first frame");
     for (const Shot& added : {Shot{50.0F, 60.0F, 5.0F, 2.0F}, Shot{400.0F, 5.0F, 11.0F, -1.0F}}) {
         game.Shots.push_back(added);
-        rules.Shots.push_back(added);
+        rules.push_back(added);
         ++game.ShotCount;
-        ++rules.ShotCount;
         frame("after a shot was added");
         frame("a frame later");
     }
-    const std::vector<Shot> replacement = {{300.0F, 300.0F, 0.5F, 4.0F}};
-    game.Shots = replacement;
-    rules.Shots = replacement;
-    game.ShotCount = 1;
-    rules.ShotCount = 1;
-    frame("after the list was replaced by a shorter one");
-    frame("a frame later");
+    const struct {
+        const char* what;
+        std::vector<Shot> shots;
+    } replacements[] = {
+        {"shorter", {{300.0F, 300.0F, 0.5F, 4.0F}}},
+        {"as long", {{100.0F, 100.0F, 2.0F, 1.0F}}},
+        {"longer",
+         {{20.0F, 30.0F, 7.0F, -2.5F}, {200.0F, 40.0F, 1.0F, 3.0F}, {5.0F, 370.0F, 9.0F, 0.5F}}},
+        {"as long, all else the same but the courses",
+         {{20.0F, 30.0F, 7.0F, 2.5F}, {200.0F, 40.0F, 1.0F, -3.0F}, {5.0F, 370.0F, 9.0F, 1.5F}}},
+    };
+    for (const auto& replacement : replacements) {
+        put(replacement.shots);
+        frame(std::string("after the list was replaced by one ") + replacement.what);
+        frame("a frame later");
+    }
+    put({});
+    frame("after the list was emptied");
+    put(ManyShots());
+    frame("after a list of many shots was put in");
 }
 
 }  // namespace
