@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <istream>
 #include <system_error>
 #include <utility>
 

@@ -9,7 +9,7 @@
 // what the reader takes.
 
 #include <cstdint>
-#include <istream>
+#include <iosfwd>
 #include <limits>
 #include <optional>
 #include <string>
