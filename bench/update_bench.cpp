@@ -17,7 +17,7 @@ namespace {
 // calls the two halves the same way, on a runtime whose clock stands still.
 void Update(benchmark::State& bm) {
     const auto count = static_cast<std::size_t>(bm.range(0));
-    platform::ScriptedRuntime runtime(platform::ScriptedRuntime::DefaultStartTick, {});
+    platform::ScriptedRuntime runtime(platform::DefaultStartTick, {});
     GameState state;
     state.ShipX = 200.0F;
     state.ShipY = 200.0F;

@@ -21,7 +21,7 @@ using platform::DrawCall;
 constexpr std::int16_t KeyCtrl = 17;
 constexpr std::int16_t KeyUp = 38;
 constexpr std::int16_t KeyRight = 39;
-constexpr std::int32_t FrameMs = Script::FrameMs;
+constexpr std::int32_t FrameMs = ScriptBuilder::FrameMs;
 constexpr int FramesPerShot = 8;  // 200 ms between shots at 25 ms a frame
 constexpr std::int16_t ShotLimit = std::numeric_limits<std::int16_t>::max();
 
@@ -37,12 +37,12 @@ struct FrameSeen {
     int circles = 0;
 };
 
-// Plays `script` from `start` and sums up every shown frame.
-std::vector<FrameSeen> PlayFrames(std::int32_t start, const Script& script,
-                                  const Preload& preload = {}, GameState* last = nullptr) {
+// Plays `script` and sums up every shown frame.
+std::vector<FrameSeen> PlayFrames(const ScriptBuilder& script, const Preload& preload = {},
+                                  GameState* last = nullptr) {
     std::vector<FrameSeen> frames;
     const Ending ending = PlayWatched(
-        start, script,
+        script.Built(),
         [&](const GameState& s, const std::vector<DrawCall>& drawing) {
             FrameSeen seen{s.LastFrameTick, s.LastShotTick, s.ShotCount, s.ShipX,
                            s.ShipY,         s.Heading,      0,           0};
@@ -89,7 +89,8 @@ class HeldFireAcrossTheClock : public testing::TestWithParam<HeldFireCase> {};
 TEST_P(HeldFireAcrossTheClock, FramesAndShotsKeepTheirPace) {
     const HeldFireCase& c = GetParam();
     constexpr int Frames = 120;
-    const std::vector<FrameSeen> frames = PlayFrames(c.start, Script().Down(KeyCtrl).Waits(Frames));
+    const std::vector<FrameSeen> frames =
+        PlayFrames(ScriptBuilder(c.start).Down(KeyCtrl).Waits(Frames));
 
     ASSERT_EQ(frames.size(), static_cast<std::size_t>(Frames));
     std::int32_t lastShotTick = 0;
@@ -125,8 +126,8 @@ TEST(LongStall, MoreThanHalfTheClockStillGivesAFrameAndAShot) {
     constexpr std::int32_t Longest = std::numeric_limits<std::int32_t>::max();
     // 10 ms short of a frame, then the longest wait: 2^31 + 9 ms since the
     // frame before.
-    const std::vector<FrameSeen> frames =
-        PlayFrames(0, Script().Waits(1).Down(KeyCtrl).Waits(1, FrameMs - 10).Waits(1, Longest));
+    const std::vector<FrameSeen> frames = PlayFrames(
+        ScriptBuilder(0).Waits(1).Down(KeyCtrl).Waits(1, FrameMs - 10).Waits(1, Longest));
 
     ASSERT_EQ(frames.size(), 2U);
     EXPECT_EQ(frames[0].shotCount, 0);
@@ -146,8 +147,12 @@ TEST(ShotLimit, HeldFireStopsAtTheLimitAndTheGameGoesOn) {
     const std::vector<Shot> still = SampleShots(Preloaded, ShotMotion::Still);
     GameState s;
     const std::vector<FrameSeen> frames = PlayFrames(
-        1000000,
-        Script().Down(KeyCtrl).Down(KeyUp).Waits(Frames / 2).Down(KeyRight).Waits(Frames / 2),
+        ScriptBuilder(1000000)
+            .Down(KeyCtrl)
+            .Down(KeyUp)
+            .Waits(Frames / 2)
+            .Down(KeyRight)
+            .Waits(Frames / 2),
         [&](GameState& state) { PreloadShots(state, still); }, &s);
 
     ASSERT_EQ(frames.size(), static_cast<std::size_t>(Frames));
@@ -184,11 +189,11 @@ TEST(ShotLimit, HeldFireStopsAtTheLimitAndTheGameGoesOn) {
 // back: everything sits at the origin meanwhile, the frames go on, and once
 // the area is back everything moves again inside it.
 TEST(ClientArea, ShrinkingToNothingAndBack) {
-    Script script;
+    ScriptBuilder script(1000000);
     script.Down(KeyCtrl).Down(KeyUp).Waits(1).Up(KeyCtrl).Waits(9);
     script.Size(0, 0).Waits(10).Size(413, 380).Waits(20);
     GameState s;
-    const std::vector<FrameSeen> frames = PlayFrames(1000000, script, {}, &s);
+    const std::vector<FrameSeen> frames = PlayFrames(script, {}, &s);
 
     ASSERT_EQ(frames.size(), 40U);
     for (std::size_t i = 10; i < 20; ++i) {

@@ -2,20 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-#include <string>
-
 #include "shell/frm_ship.h"
 #include "tests/game_invariants.h"
-#include "tools/replay/script_parser.h"
 
 namespace ship {
 
-namespace {
+ScriptBuilder& ScriptBuilder::Waits(int count, std::int32_t ms) {
+    for (int i = 0; i < count; ++i) {
+        Add({Kind::Wait, ms, 0});
+    }
+    return *this;
+}
 
-Ending PlayCommands(std::int32_t start, const std::vector<platform::ScriptCommand>& commands,
-                    const FrameWatcher& watch, const Preload& preload) {
-    platform::ScriptedRuntime runtime(start, commands);
+Ending PlayWatched(const platform::ReplayScript& script, const FrameWatcher& watch,
+                   const Preload& preload) {
+    platform::ScriptedRuntime runtime(script.startTick, script.commands);
     frmShip window(runtime);
     if (preload) {
         preload(window.State());
@@ -35,31 +36,15 @@ Ending PlayCommands(std::int32_t start, const std::vector<platform::ScriptComman
     return ending;
 }
 
-}  // namespace
-
-Script& Script::Waits(int count, std::int32_t ms) {
-    for (int i = 0; i < count; ++i) {
-        Add({Kind::Wait, ms, 0});
-    }
-    return *this;
-}
-
-Ending PlayWatched(std::int32_t start, const Script& script, const FrameWatcher& watch,
-                   const Preload& preload) {
-    return PlayCommands(start, script.Commands(), watch, preload);
-}
-
 Session Play(std::string_view script, const Preload& preload) {
-    std::istringstream in{std::string(script)};
-    const replay::ParseResult parsed = replay::ParseScript(in);
+    const platform::ParsedScript parsed = platform::ParseScript(script);
     Session session;
     if (parsed.error) {
-        ADD_FAILURE() << "bad test script, line " << parsed.error->line << ": "
-                      << parsed.error->message;
+        ADD_FAILURE() << "bad test script, " << parsed.error->Text();
         return session;
     }
-    const Ending ending = PlayCommands(
-        parsed.script.startTick, parsed.script.commands,
+    const Ending ending = PlayWatched(
+        parsed.script,
         [&](const GameState& state, const std::vector<platform::DrawCall>& drawing) {
             session.frames.push_back({state, drawing});
         },

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/replay_script.h"
 #include "platform/scripted/scripted_runtime.h"
 #include "shell/game_state.h"
 
@@ -21,28 +22,32 @@ using Preload = std::function<void(GameState&)>;
 using FrameWatcher =
     std::function<void(const GameState& state, const std::vector<platform::DrawCall>& drawing)>;
 
-// A session built in code, one replay command at a time.
-class Script {
+// A script built in code, one replay command at a time.
+class ScriptBuilder {
   public:
     static constexpr std::int32_t FrameMs = 25;  // the game's frame period
 
-    Script& Down(std::int16_t key) { return Add({Kind::KeyDown, key, 0}); }
-    Script& Up(std::int16_t key) { return Add({Kind::KeyUp, key, 0}); }
-    Script& Size(std::int32_t width, std::int32_t height) {
+    explicit ScriptBuilder(std::int32_t start = platform::DefaultStartTick) {
+        script_.startTick = start;
+    }
+
+    ScriptBuilder& Down(std::int16_t key) { return Add({Kind::KeyDown, key, 0}); }
+    ScriptBuilder& Up(std::int16_t key) { return Add({Kind::KeyUp, key, 0}); }
+    ScriptBuilder& Size(std::int32_t width, std::int32_t height) {
         return Add({Kind::Size, width, height});
     }
     // `count` waits of `ms` each: with the default, one frame each.
-    Script& Waits(int count, std::int32_t ms = FrameMs);
+    ScriptBuilder& Waits(int count, std::int32_t ms = FrameMs);
 
-    [[nodiscard]] const std::vector<platform::ScriptCommand>& Commands() const { return commands_; }
+    [[nodiscard]] const platform::ReplayScript& Built() const { return script_; }
 
   private:
     using Kind = platform::ScriptCommand::Kind;
-    Script& Add(platform::ScriptCommand command) {
-        commands_.push_back(command);
+    ScriptBuilder& Add(platform::ScriptCommand command) {
+        script_.commands.push_back(command);
         return *this;
     }
-    std::vector<platform::ScriptCommand> commands_;
+    platform::ReplayScript script_;
 };
 
 // How a session ended.
@@ -51,9 +56,8 @@ struct Ending {
     GameState last;   // the state after the game ended
 };
 
-// Plays `script` from the clock reading `start`, showing every frame to
-// `watch`.
-Ending PlayWatched(std::int32_t start, const Script& script, const FrameWatcher& watch,
+// Plays `script`, showing every frame to `watch`.
+Ending PlayWatched(const platform::ReplayScript& script, const FrameWatcher& watch,
                    const Preload& preload = {});
 
 // What one shown frame held, in full.

@@ -5,20 +5,10 @@
 #include <functional>
 #include <vector>
 
+#include "platform/replay_script.h"
 #include "platform/runtime.h"
 
 namespace platform {
-
-// One step of a scripted session: what a player and the system do between
-// two looks at the clock.
-struct ScriptCommand {
-    enum class Kind : std::uint8_t { KeyDown, KeyUp, Size, Wait, Close };
-    Kind kind = Kind::Wait;
-    // KeyDown/KeyUp: first is the key code. Size: width and height in
-    // pixels. Wait: first is the milliseconds the clock moves on.
-    std::int32_t first = 0;
-    std::int32_t second = 0;
-};
 
 // One drawing call as the game made it.
 struct DrawCall {
@@ -36,8 +26,6 @@ struct DrawCall {
 // the same state on every run.
 class ScriptedRuntime final : public Runtime {
   public:
-    static constexpr std::int32_t DefaultStartTick = 1000000;  // ms
-
     // Called where a real window would show a finished frame: at the first
     // PumpEvents after the frame was drawn. Gets the frame's drawing calls
     // (empty unless recording is on).

@@ -1,7 +1,8 @@
 // Fuzz target: arbitrary bytes as a replay script. A script that is refused
-// must be refused with one clean line; a script that is accepted is played
-// through the real game window on the scripted runtime, and the game's state
-// is checked after every frame.
+// must be refused with one clean line; a script that is accepted must read
+// back the same once written, and is played through the real game window on
+// the scripted runtime, with the game's state checked after every frame.
+// Text and stream must read alike.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/replay_script.h"
 #include "platform/scripted/scripted_runtime.h"
 #include "shell/frm_ship.h"
 #include "tests/game_invariants.h"
 #include "tests/support/forwarding_runtime.h"
-#include "tools/replay/script_parser.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ class TimedRuntime final : public platform::ForwardingRuntime {
 };
 
 // A refusal is one line of printable text that names a line of the script.
-void CheckRefusal(const ship::replay::ScriptError& error, std::size_t inputLines) {
+void CheckRefusal(const platform::ScriptError& error, std::size_t inputLines) {
     if (error.line < 1 || static_cast<std::size_t>(error.line) > inputLines + 1) {
         Fail("refusal names line " + std::to_string(error.line));
     }
@@ -79,7 +80,7 @@ void CheckRefusal(const ship::replay::ScriptError& error, std::size_t inputLines
     }
 }
 
-void Play(const ship::replay::Script& script) {
+void Play(const platform::ReplayScript& script) {
     std::vector<platform::ScriptCommand> commands = script.commands;
     if (commands.size() > MaxCommands) {
         commands.resize(MaxCommands);
@@ -137,7 +138,10 @@ void Play(const ship::replay::Script& script) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::istringstream in(text);
-    const ship::replay::ParseResult parsed = ship::replay::ParseScript(in);
+    const platform::ParsedScript parsed = platform::ParseScript(in);
+    if (platform::ParseScript(text) != parsed) {
+        Fail("the text reads otherwise than the stream");
+    }
     if (parsed.error) {
         std::size_t lines = 0;
         for (const char c : text) {
@@ -145,6 +149,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         CheckRefusal(*parsed.error, lines);
         return 0;
+    }
+    const platform::ParsedScript reread =
+        platform::ParseScript(platform::WriteScript(parsed.script));
+    if (reread.error) {
+        Fail("a written script is refused: " + reread.error->Text());
+    }
+    if (reread.script != parsed.script) {
+        Fail("a written script reads back otherwise");
     }
     Play(parsed.script);
     return 0;

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/replay_script.h"
 #include "platform/scripted/scripted_runtime.h"
 #include "shell/frm_ship.h"
 #include "tools/record/script_file.h"
 #include "tools/replay/frame_report.h"
-#include "tools/replay/script_parser.h"
 
 namespace ship::record {
 namespace {
@@ -58,12 +58,9 @@ std::string ReadAll(const std::filesystem::path& path) {
     return text.str();
 }
 
-replay::Script Parse(const std::string& text) {
-    std::istringstream in(text);
-    replay::ParseResult parsed = replay::ParseScript(in);
-    EXPECT_FALSE(parsed.error) << "line " << parsed.error->line << ": " << parsed.error->message
-                               << "\n"
-                               << text;
+platform::ReplayScript Parse(const std::string& text) {
+    platform::ParsedScript parsed = platform::ParseScript(text);
+    EXPECT_FALSE(parsed.error) << parsed.error->Text() << "\n" << text;
     return parsed.script;
 }
 
@@ -78,7 +75,7 @@ struct Played {
 // Plays `script` through the real game; with `recordTo`, through the
 // recorder in front of the runtime.
 Played Play(const std::string& script, Clock clock, const std::filesystem::path* recordTo) {
-    const replay::Script parsed = Parse(script);
+    const platform::ReplayScript parsed = Parse(script);
     platform::ScriptedRuntime scripted(parsed.startTick, parsed.commands);
     RunningClockRuntime running(scripted);
     platform::Runtime& backend =

@@ -2,30 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "platform/tick.h"
 
 namespace ship::record {
 
 namespace {
-// The longest wait a script can state, ms.
-constexpr std::int64_t MaxWaitMs = std::numeric_limits<std::int32_t>::max();
-// The largest client size a script can state, pixels.
-constexpr std::int32_t MaxPixels = 32767;
+using Kind = platform::ScriptCommand::Kind;
 
+// A client size as a script can state it.
 std::int32_t Pixels(float size) {
     if (!(size > 0.0F)) {  // also NaN
         return 0;
     }
-    if (size >= static_cast<float>(MaxPixels)) {
-        return MaxPixels;
+    if (size >= static_cast<float>(platform::MaxSidePixels)) {
+        return platform::MaxSidePixels;
     }
     return static_cast<std::int32_t>(std::lround(size));
-}
-
-void AppendNumber(std::string& out, std::int64_t value) {
-    out += std::to_string(value);
 }
 }  // namespace
 
@@ -44,17 +37,17 @@ void RecordingRuntime::Relay::Form_Load() {
 }
 
 void RecordingRuntime::Relay::Form_KeyDown(std::int16_t KeyCode, std::int16_t Shift) {
-    recorder_.Key("down", KeyCode);
+    recorder_.Event({Kind::KeyDown, KeyCode, 0});
     recorder_.game_->Form_KeyDown(KeyCode, Shift);
 }
 
 void RecordingRuntime::Relay::Form_KeyUp(std::int16_t KeyCode, std::int16_t Shift) {
-    recorder_.Key("up", KeyCode);
+    recorder_.Event({Kind::KeyUp, KeyCode, 0});
     recorder_.game_->Form_KeyUp(KeyCode, Shift);
 }
 
 void RecordingRuntime::Relay::Form_Unload(std::int16_t& Cancel) {
-    recorder_.Event("close");
+    recorder_.Event({Kind::Close, 0, 0});
     recorder_.game_->Form_Unload(Cancel);
 }
 
@@ -72,9 +65,8 @@ void RecordingRuntime::Begin() {
     lastReal_ = clock_;
     scriptClock_ = clock_;
     haveReading_ = true;
-    passLines_ = "start ";
-    AppendNumber(passLines_, clock_);
-    passLines_ += '\n';
+    passLines_.clear();
+    platform::WriteStart(passLines_, clock_);
 }
 
 std::int32_t RecordingRuntime::GetTickCount() {
@@ -88,7 +80,7 @@ std::int32_t RecordingRuntime::GetTickCount() {
         // then the last of them is written after all, as an empty pass
         // (replayed, it finds no frame due, just as it did here).
         const std::int32_t pending = platform::TickElapsed(clock_, scriptClock_);
-        if (started_ && static_cast<std::int64_t>(pending) + step > MaxWaitMs) {
+        if (started_ && static_cast<std::int64_t>(pending) + step > platform::MaxWaitMs) {
             WritePass();
         }
         clock_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(clock_) +
@@ -122,19 +114,11 @@ void RecordingRuntime::PumpEvents() {
     }
 }
 
-void RecordingRuntime::Event(const char* line) {
+void RecordingRuntime::Event(const platform::ScriptCommand& command) {
     // A resize that came before this event in the same pass goes first.
     NoteSize();
     passBusy_ = true;
-    passLines_ += line;
-    passLines_ += '\n';
-}
-
-void RecordingRuntime::Key(const char* name, std::int16_t code) {
-    std::string line = name;
-    line += ' ';
-    AppendNumber(line, code);
-    Event(line.c_str());
+    platform::WriteCommand(passLines_, command);
 }
 
 void RecordingRuntime::NoteSize() {
@@ -149,11 +133,7 @@ void RecordingRuntime::NoteSize() {
     width_ = width;
     height_ = height;
     passBusy_ = true;
-    passLines_ += "size ";
-    AppendNumber(passLines_, width);
-    passLines_ += ' ';
-    AppendNumber(passLines_, height);
-    passLines_ += '\n';
+    platform::WriteCommand(passLines_, {Kind::Size, width, height});
 }
 
 void RecordingRuntime::EndPass() {
@@ -172,9 +152,7 @@ void RecordingRuntime::WritePass() {
     }
     std::string text;
     if (!firstPass_) {
-        text = "wait ";
-        AppendNumber(text, platform::TickElapsed(clock_, scriptClock_));
-        text += '\n';
+        platform::WriteCommand(text, {Kind::Wait, platform::TickElapsed(clock_, scriptClock_), 0});
     }
     text += passLines_;
     passLines_.clear();

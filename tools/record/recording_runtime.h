@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/replay_script.h"
 #include "platform/runtime.h"
 #include "tools/record/script_file.h"
 
@@ -70,8 +71,7 @@ class RecordingRuntime final : public platform::Runtime {
     };
 
     void Begin();
-    void Event(const char* line);
-    void Key(const char* name, std::int16_t code);
+    void Event(const platform::ScriptCommand& command);
     void NoteSize();
     void EndPass();
     void WritePass();

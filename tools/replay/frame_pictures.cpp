@@ -57,10 +57,10 @@ std::string FramePictures::Frame(int width, int height,
     if (width <= 0 || height <= 0) {
         return {};
     }
-    if (static_cast<std::int64_t>(width) * height > MaxPixels) {
+    if (static_cast<std::int64_t>(width) * height > MaxPictureArea) {
         return "cannot write " + path + ": " + std::to_string(width) + " x " +
                std::to_string(height) + " pixels is more than a picture may have (" +
-               std::to_string(MaxPixels) + ")";
+               std::to_string(MaxPictureArea) + ")";
     }
     pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     const platform::PixelBuffer picture{pixels_.data(), width, height, width};

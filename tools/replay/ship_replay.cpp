@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/replay_script.h"
 #include "platform/scripted/scripted_runtime.h"
 #include "shell/frm_ship.h"
 #include "tools/replay/frame_pictures.h"
 #include "tools/replay/frame_report.h"
-#include "tools/replay/script_parser.h"
 
 namespace {
 // Bad input, as opposed to a failure of the game.
@@ -48,10 +48,9 @@ int main(int argc, char** argv) {
     }
 
     std::ios::sync_with_stdio(false);
-    const ship::replay::ParseResult parsed = ship::replay::ParseScript(std::cin);
+    const platform::ParsedScript parsed = platform::ParseScript(std::cin);
     if (parsed.error) {
-        std::fprintf(stderr, "ship-replay: line %lld: %s\n",
-                     static_cast<long long>(parsed.error->line), parsed.error->message.c_str());
+        std::fprintf(stderr, "ship-replay: %s\n", parsed.error->Text().c_str());
         return UsageError;
     }
 
