@@ -14,7 +14,9 @@
 #   3. tools/test.sh: installs the tests' packages and runs the whole suite.
 #
 # The installs are timed and their downloads measured, for the README. It
-# takes an hour or more and a few GB; it is not part of tools/test.sh.
+# takes an hour or more on two cores and about 6 GB; it is not part of
+# tools/test.sh. The suite's timings want the machine to themselves: on a
+# busy one, rerun a failed timing test alone in the chroot (KEEP=1).
 # Needs root, debootstrap, Xvfb and xdotool here, and the network (Debian's
 # mirror, and npm's registry for the browser tests).
 #
@@ -83,6 +85,13 @@ deb $mirror bookworm-updates main
 deb http://deb.debian.org/debian-security bookworm-security main
 EOF
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# Certificate authorities this machine trusts beyond Debian's (a network
+# whose proxy inspects TLS has one), for npm's downloads over https; Debian's
+# ca-certificates, installed with npm, takes them in.
+if compgen -G '/usr/local/share/ca-certificates/*.crt' >/dev/null; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+fi
 for path in /proc /sys /dev /dev/pts /dev/shm; do bind "$path"; done
 
 mkdir -p "$root/root/ship"
@@ -94,6 +103,7 @@ in_root 'tools/install-deps.sh play' >"$log_dir/play-install.log" 2>&1 ||
   fail "installing the play packages failed (see $log_dir/play-install.log)"
 play_install=$((SECONDS - start))
 play_kib=$(cache_kib)
+echo "   the game's packages installed in $(minutes "$play_install"), $((play_kib / 1024)) MB downloaded"
 set +e
 in_root 'tools/play.sh' >"$log_dir/play.log" 2>&1
 status=$?
@@ -145,6 +155,7 @@ in_root 'tools/install-deps.sh test' >"$log_dir/test-install.log" 2>&1 ||
   fail "installing the test packages failed (see $log_dir/test-install.log)"
 test_install=$((SECONDS - start))
 test_kib=$(($(cache_kib) - play_kib))
+echo "   the tests' packages installed in $(minutes "$test_install"), $((test_kib / 1024)) MB downloaded"
 start=$SECONDS
 in_root 'tools/test.sh' >"$log_dir/test.log" 2>&1 || {
   tail -n 40 "$log_dir/test.log"
@@ -153,9 +164,9 @@ in_root 'tools/test.sh' >"$log_dir/test.log" 2>&1 || {
 suite=$((SECONDS - start))
 tail -n1 "$log_dir/test.log"
 
-echo "== installs on a bare Debian 12"
-echo "play packages: $(minutes "$play_install"), $((play_kib / 1024)) MB downloaded"
-echo "test packages, after those: $(minutes "$test_install"), $((test_kib / 1024)) MB downloaded"
-echo "installed in all: $(du -sh --exclude=root/ship --one-file-system "$root" | cut -f1)"
+echo "== on a bare Debian 12"
+echo "the game's packages: $(minutes "$play_install"), $((play_kib / 1024)) MB downloaded"
+echo "the tests' packages, after those: $(minutes "$test_install"), $((test_kib / 1024)) MB downloaded"
+echo "the system with both: $(du -sh --exclude=root/ship --exclude=var/cache/apt --one-file-system "$root" | cut -f1)"
 echo "the suite after its installs: $(minutes "$suite")"
 echo "check-bare-debian: all three commands passed"
