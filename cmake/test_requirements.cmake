@@ -8,9 +8,9 @@
 #   OFF   no tests.
 #
 # Included by the top-level CMakeLists.txt before any folder is added. It
-# sets SHIP_TESTS (ON or OFF), which every folder tests, finds what the
-# tests use (GTest, benchmark, the Python that runs the window tests:
-# SHIP_TEST_PYTHON) and turns testing on.
+# sets SHIP_TESTS (ON or OFF), which every folder tests, and finds what the
+# tests use (GTest, benchmark, node, SHIP_TEST_PYTHON: the Python that runs
+# the test scripts).
 
 set(SHIP_BUILD_TESTS AUTO CACHE STRING
   "Build the tests: AUTO (when their packages are installed), ON (a missing one is an error) or OFF")
@@ -38,7 +38,8 @@ set(ship_tests_missing)
 # The Python that runs the test scripts must import the modules Debian
 # installs for its own interpreter: one found first on PATH (pyenv, a
 # virtual environment) may not see them, so /usr/bin/python3 is tried too.
-# ship_test_python(<module>... PACKAGES <package>...)
+# ship_find_test_python(MODULES <module>... PACKAGES <package>...): the
+# package that brings each module, in the same order.
 find_package(Python3 COMPONENTS Interpreter QUIET)
 function(ship_find_test_python)
   cmake_parse_arguments(PARSE_ARGV 0 arg "" "" "MODULES;PACKAGES")
@@ -150,5 +151,3 @@ if(ship_tests_missing)
 endif()
 
 set(SHIP_TESTS ON)
-# The tests of every folder go into the one test list of the build.
-enable_testing()
