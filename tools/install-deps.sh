@@ -2,7 +2,8 @@
 # Installs the Debian packages that are missing for a purpose: `play` (build
 # and run the game), `windows` (cross-build it for Windows and run that under
 # Wine) or `test` (build everything and run the whole suite).
-# Package lists live in tools/deps/: play.txt, and test*.txt for the tests.
+# Package lists live in tools/deps/: play.txt, and test*.txt for the tests;
+# `test` adds Debian's nodejs and npm where node or npm is missing (below).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 purpose=${1:-play}
@@ -14,12 +15,30 @@ case "$purpose" in
   *) echo "install-deps: unknown purpose '$purpose' (play, windows or test)" >&2; exit 2 ;;
 esac
 
+installed() {  # PACKAGE: whether dpkg has it installed
+  [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null || true)" = installed ]
+}
+
 wanted=$(sed -e 's/#.*//' "${lists[@]}" | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
 missing=()
 for pkg in $wanted; do
-  status=$(dpkg-query -W -f='${db:Status-Status}' "$pkg" 2>/dev/null || true)
-  [ "$status" = installed ] || missing+=("$pkg")
+  installed "$pkg" || missing+=("$pkg")
 done
+
+# The browser tests run on node and install their packages with npm. A node
+# already on PATH is used as it is, whoever installed it; Debian's nodejs
+# and npm come in only for what is not there. A nodejs package that brings
+# its own npm (as the ones from nodesource do) must not get Debian's over it.
+if [ "$purpose" = test ]; then
+  command -v node >/dev/null || installed nodejs || missing+=(nodejs)
+  if ! command -v npm >/dev/null; then
+    if installed nodejs && dpkg-query -W -f='${Provides}' nodejs | grep -qw npm; then
+      echo "install-deps: npm is not on PATH, and the installed nodejs package ($(dpkg-query -W -f='${Version}' nodejs)) brings its own: put its npm on PATH" >&2
+      exit 1
+    fi
+    installed npm || missing+=(npm)
+  fi
+fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo=()

@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh test
+# ON: a test package that is still missing stops the configure with its name
+# (a plain configure would leave the tests out and carry on).
 cmake -S . -B build -DSHIP_WERROR=ON -DSHIP_BUILD_TESTS=ON
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure --timeout 300

@@ -1,5 +1,6 @@
 # The browser build (Emscripten): included by the top-level CMakeLists.txt in
-# place of everything that needs a desktop.
+# place of the desktop's install rules and package. Its tests are in
+# tests/web and bench/web.
 #
 #   site/            the game as a web page: index.html, ship.js, ship.wasm;
 #                    any static file server can serve it as it is
@@ -32,9 +33,3 @@ set_source_files_properties(${PROJECT_SOURCE_DIR}/tools/replay/frame_pictures_ab
 # program is one file, with the wasm inside it.
 target_link_options(ship-replay PRIVATE
   -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME=1)
-
-if(SHIP_BUILD_TESTS)
-  enable_testing()
-  add_subdirectory(tests/web)
-  add_subdirectory(bench/web)
-endif()

@@ -13,4 +13,6 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The display libraries keep a few allocations of their own until exit; the
 # suppressions name only those libraries, never our code.
 export LSAN_OPTIONS=suppressions=$root/tests/reliability/lsan-library-internals.supp:print_suppressions=0
-ctest --test-dir build-asan/tests --output-on-failure --timeout 300
+# The real-window tests of tests/e2e stay with the plain build: among them
+# is the frame rate, a timing the checked build cannot meet.
+ctest --test-dir build-asan/tests --output-on-failure --timeout 300 -E '^e2e\.'

@@ -17,11 +17,13 @@ build=$(cd "${BUILD_DIR:-build}" && pwd)
 # for another python3 that may come first on PATH.
 python=/usr/bin/python3
 
-app_id=org.example.ship
+# What the build installs (version, app_id, programs, icon_sizes, man_pages),
+# as packaging/CMakeLists.txt wrote it down.
+facts=$build/package-facts.sh
+[ -f "$facts" ] || { echo "package: $facts is missing: configure the build first" >&2; exit 1; }
+# shellcheck source=/dev/null
+. "$facts"
 caption='Arrow keys move, CTRL key fires'
-icon_sizes=(48 64 128)
-# The installed programs, each with its manual page in section 6.
-programs=(ship ship-replay ship-record)
 # Debian's default PATH for a user's session, with /usr/games on it.
 debian_path=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games
 
@@ -35,8 +37,8 @@ shared_files=(
 for size in "${icon_sizes[@]}"; do
   shared_files+=("share/icons/hicolor/${size}x$size/apps/$app_id.png")
 done
-for program in "${programs[@]}"; do
-  shared_files+=("share/man/man6/$program.6.gz")
+for page in "${man_pages[@]}"; do
+  shared_files+=("share/man/$page")
 done
 home_files=("${shared_files[@]}")
 deb_files=(usr/share/doc/ship/changelog.gz)
@@ -80,8 +82,13 @@ check_install() {
   for program in "${programs[@]}"; do
     [ -x "$programs_dir/$program" ] || fail "$programs_dir/$program is not executable"
     file -b "$programs_dir/$program" | grep -q '^ELF' || fail "$programs_dir/$program is not a program"
-    MANWIDTH=80 man -l "$prefix/share/man/man6/$program.6.gz" | grep -q "^NAME" ||
-      fail "the manual page of $program does not read"
+  done
+  # Every program has its page, in section 6 (games), and every page reads.
+  for program in "${programs[@]}"; do
+    [[ " ${man_pages[*]} " == *" man6/$program.6.gz "* ]] || fail "$program has no manual page in section 6"
+  done
+  for page in "${man_pages[@]}"; do
+    MANWIDTH=80 man -l "$prefix/share/man/$page" | grep -q "^NAME" || fail "the manual page $page does not read"
   done
   for size in "${icon_sizes[@]}"; do
     file -b "$prefix/share/icons/hicolor/${size}x$size/apps/$app_id.png" |
@@ -121,7 +128,6 @@ debs=("$build"/ship_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single ship_*.deb"
 deb=${debs[0]}
 
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ "$(dpkg-deb -f "$deb" Package)" = ship ] || fail "package name is not ship"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version is not $version"
 changelog_version=$(dpkg-parsechangelog -l packaging/debian/changelog -S Version)
