@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/forwarding_runtime.h"
 #include "platform/scripted/scripted_runtime.h"
 #include "shell/frm_ship.h"
 #include "tests/game_invariants.h"
-#include "tests/support/forwarding_runtime.h"
 #include "tools/replay/script_parser.h"
 
 namespace {
