@@ -3,6 +3,7 @@
 // clear, and a frame drawn into someone else's pixels stays inside them.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -68,7 +69,7 @@ TEST(SoftwareFrame, ACanvasPixelIsRedGreenBlueAlphaInMemory) {
 }
 
 std::vector<std::uint32_t> Copy(const SoftwareFrame& frame) {
-    return {frame.Pixels(), frame.Pixels() + frame.Height() * frame.Pitch()};
+    return {frame.Pixels(), frame.Pixels() + std::ptrdiff_t{frame.Height()} * frame.Pitch()};
 }
 
 TEST(SoftwareFrame, AFrameOfItsOwnIsAllBackgroundAtEachClear) {
