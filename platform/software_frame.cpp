@@ -18,13 +18,19 @@ void SoftwareFrame::Clear(int width, int height) {
 
 void SoftwareFrame::DrawInto(const PixelBuffer& target, PixelLayout layout) {
     frame_ = target;
-    layout_ = layout;
+    SetLayout(layout);
 }
 
 void SoftwareFrame::Clear() {
     if (frame_.pixels != nullptr) {
-        FillPixels(frame_, layout_.Pixel(Background));
+        FillPixels(frame_, Pixel(Background));
     }
+}
+
+void SoftwareFrame::SetLayout(PixelLayout layout) {
+    layout_ = layout;
+    lastColour_ = Background;
+    lastPixel_ = layout.Pixel(Background);
 }
 
 }  // namespace platform

@@ -43,7 +43,7 @@ inline constexpr PixelLayout CanvasLayout{0, 8, 16, 0, 0, 0, 0xFF000000U};
 // surface's (DrawInto). Until it has pixels, drawing does nothing.
 class SoftwareFrame {
   public:
-    explicit SoftwareFrame(PixelLayout layout) : layout_(layout) {}
+    explicit SoftwareFrame(PixelLayout layout) { SetLayout(layout); }
 
     // Starts a frame of `width` x `height` pixels of its own, all
     // background. Its pixels are made again only when the size changes; a
@@ -59,12 +59,12 @@ class SoftwareFrame {
 
     void Line(float x1, float y1, float x2, float y2, Colour colour) {
         if (frame_.pixels != nullptr) {
-            PlotLine(frame_, x1, y1, x2, y2, layout_.Pixel(colour));
+            PlotLine(frame_, x1, y1, x2, y2, Pixel(colour));
         }
     }
     void Circle(float x, float y, float radius, Colour colour) {
         if (frame_.pixels != nullptr) {
-            PlotCircle(frame_, x, y, radius, layout_.Pixel(colour));
+            PlotCircle(frame_, x, y, radius, Pixel(colour));
         }
     }
 
@@ -75,7 +75,21 @@ class SoftwareFrame {
     [[nodiscard]] int Pitch() const { return frame_.pitch; }
 
   private:
+    void SetLayout(PixelLayout layout);
+    // Nearly every drawing call of a frame has the colour of the one before
+    // (thousands of shots, all white): its pixel is kept rather than made
+    // again each time.
+    std::uint32_t Pixel(Colour colour) {
+        if (colour != lastColour_) {
+            lastColour_ = colour;
+            lastPixel_ = layout_.Pixel(colour);
+        }
+        return lastPixel_;
+    }
+
     PixelLayout layout_;
+    Colour lastColour_ = Background;
+    std::uint32_t lastPixel_ = 0;
     std::vector<std::uint32_t> own_;
     PixelBuffer frame_;
 };
