@@ -4,7 +4,7 @@
 #include <functional>
 #include <utility>
 
-#include "tests/support/forwarding_runtime.h"
+#include "platform/forwarding_runtime.h"
 
 namespace ship {
 

@@ -1,17 +1,18 @@
 // ship-web-bench FRAMES: FRAMES whole frames with 32,767 shots in flight,
 // compiled to WebAssembly and run under node. The game's own frame loop, on
-// a runtime that draws exactly as the browser backend does (a canvas frame
-// in memory) and shows nothing: the page's one putImageData a frame is timed
-// in Chromium by the frame-rate test instead. compare_with_native.py times
-// two runs of different lengths, so that starting up drops out, and holds
-// the figure against the native Frame/32767 of ship-bench.
+// a runtime that draws exactly as the browser backend does (a frame in
+// memory in the canvas's pixel layout) and shows nothing: the page's one
+// putImageData a frame is timed in Chromium by the frame-rate test instead.
+// compare_with_native.py times two runs of different lengths, so that
+// starting up drops out, and holds the figure against the native
+// Frame/32767 of ship-bench.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/runtime.h"
-#include "platform/web/canvas_frame.h"
+#include "platform/software_frame.h"
 #include "shell/frm_ship.h"
 #include "tests/support/preloaded_shots.h"
 
@@ -63,7 +64,7 @@ class SteppedCanvasRuntime final : public platform::Runtime {
     // at every pass.
     static constexpr std::int32_t FramePeriodMs = 25;
 
-    platform::CanvasFrame frame_;
+    platform::SoftwareFrame frame_{platform::CanvasLayout};
     platform::GameWindow* window_ = nullptr;
     long frames_;
     long drawn_ = 0;

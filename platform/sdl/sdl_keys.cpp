@@ -1,7 +1,5 @@
 #include "platform/sdl/sdl_keys.h"
 
-#include <cstddef>
-
 namespace platform {
 namespace {
 
@@ -77,45 +75,18 @@ std::optional<std::int16_t> VirtualKeyCode(SDL_Keycode key, bool numLock) {
     return std::nullopt;
 }
 
-std::int16_t ShiftBits(Uint16 mod) {
-    int bits = 0;
-    if ((mod & KMOD_SHIFT) != 0) {
-        bits |= 1;
-    }
-    if ((mod & KMOD_CTRL) != 0) {
-        bits |= 2;
-    }
-    if ((mod & KMOD_ALT) != 0) {
-        bits |= 4;
-    }
-    return static_cast<std::int16_t>(bits);
+std::int16_t ModifierBits(Uint16 mod) {
+    return ShiftBits((mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0);
 }
 
-bool HeldKeys::Tracked(SDL_Scancode key) {
-    // Keys SDL has no scancode for all share the unknown one, so nothing is
-    // remembered for them.
-    return key > SDL_SCANCODE_UNKNOWN && key < SDL_NUM_SCANCODES;
-}
-
-std::optional<std::int16_t> HeldKeys::Press(SDL_Scancode key, std::optional<std::int16_t> code) {
-    const auto index = static_cast<std::size_t>(key);
-    if (!Tracked(key)) {
-        return code;
+Input KeyOf(const SDL_Keysym& key) {
+    // Scancodes are below 512 and keycodes are not negative: the top bit
+    // keeps the two apart.
+    constexpr std::uint32_t ByKeycode = 0x80000000U;
+    if (key.scancode > SDL_SCANCODE_UNKNOWN && key.scancode < SDL_NUM_SCANCODES) {
+        return KeyInput(static_cast<std::uint32_t>(key.scancode));
     }
-    if (!codes_[index]) {
-        codes_[index] = code;
-    }
-    return codes_[index];
-}
-
-std::optional<std::int16_t> HeldKeys::Release(SDL_Scancode key, std::optional<std::int16_t> code) {
-    const auto index = static_cast<std::size_t>(key);
-    if (!Tracked(key) || !codes_[index]) {
-        return code;
-    }
-    const std::optional<std::int16_t> pressed = codes_[index];
-    codes_[index].reset();
-    return pressed;
+    return KeyInput(ByKeycode | static_cast<std::uint32_t>(key.sym));
 }
 
 }  // namespace platform

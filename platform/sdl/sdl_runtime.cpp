@@ -10,13 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/raster.h"
+#include "platform/held_keys.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_pixels.h"
 #include "platform/sdl/system_tick.h"
 #include "platform/sdl/x11_display_loss.h"
 #include "platform/sdl/x11_window_placement.h"
 #include "platform/ship_icon.h"
+#include "platform/software_frame.h"
+#include "platform/window_error.h"
 
 namespace platform {
 namespace {
@@ -104,7 +107,6 @@ class SdlRuntime final : public Runtime {
     void DeliverKey(const SDL_KeyboardEvent& key);
     void ReleaseHeldKeys();
     void Unload();
-    [[nodiscard]] std::uint32_t Pixel(Colour colour) const;
 
     SDL_Window* window_ = nullptr;
     GameWindow* handlers_ = nullptr;
@@ -117,25 +119,19 @@ class SdlRuntime final : public Runtime {
     int exitStatus_ = 0;
     int width_ = StartClientWidth;
     int height_ = StartClientHeight;
-    // The frame being drawn lives in the window surface and is shown in one
-    // go at the next PumpEvents. A resize replaces the surface.
+    // The frame being drawn lives in the window surface, in the surface's
+    // own pixel layout, and is shown in one go at the next PumpEvents. A
+    // resize replaces the surface.
     SDL_Surface* surface_ = nullptr;
     bool surfaceStale_ = true;
     bool framePending_ = false;
-    PixelBuffer frame_;
-    // Where the surface keeps each channel of a pixel. A colour becomes a
-    // pixel by shifts alone, so drawing a shot calls into nothing.
-    struct Channels {
-        Uint8 redLoss = 0, greenLoss = 0, blueLoss = 0;
-        Uint8 redShift = 0, greenShift = 0, blueShift = 0;
-        std::uint32_t opaque = 0;  // every alpha bit set
-    } channels_;
+    SoftwareFrame frame_{PixelLayout{}};  // laid out as each surface says
 };
 
 int SdlRuntime::Run(GameWindow& window) {
     std::string error;
     if (!Open(error)) {
-        std::fprintf(stderr, "ship: cannot open the game window: %s\n", error.c_str());
+        ReportWindowCannotOpen(error);
         Close();
         return 1;
     }
@@ -220,7 +216,7 @@ bool SdlRuntime::CreateWindow(std::string& error) {
 bool SdlRuntime::TakeSurface(std::string& error) {
     surface_ = SDL_GetWindowSurface(window_);
     surfaceStale_ = false;
-    frame_ = {};
+    frame_.Drop();
     if (surface_ == nullptr) {
         error = CurrentDriver() + " gives the window no surface to draw on" + SdlReason();
         return false;
@@ -231,12 +227,9 @@ bool SdlRuntime::TakeSurface(std::string& error) {
         surface_ = nullptr;
         return false;
     }
-    frame_.pixels = static_cast<std::uint32_t*>(surface_->pixels);
-    frame_.width = surface_->w;
-    frame_.height = surface_->h;
-    frame_.pitch = surface_->pitch / 4;
-    const SDL_PixelFormat& f = *surface_->format;
-    channels_ = {f.Rloss, f.Gloss, f.Bloss, f.Rshift, f.Gshift, f.Bshift, f.Amask};
+    frame_.DrawInto({static_cast<std::uint32_t*>(surface_->pixels), surface_->w, surface_->h,
+                     surface_->pitch / 4},
+                    SurfaceLayout(*surface_->format));
     return true;
 }
 
@@ -257,15 +250,6 @@ void SdlRuntime::ShowGameWindow() {
     SDL_ShowWindow(window_);
 }
 
-std::uint32_t SdlRuntime::Pixel(Colour colour) const {
-    const Channels& c = channels_;
-    const std::uint32_t red = colour & 0xFFU;
-    const std::uint32_t green = (colour >> 8U) & 0xFFU;
-    const std::uint32_t blue = (colour >> 16U) & 0xFFU;
-    return ((red >> c.redLoss) << c.redShift) | ((green >> c.greenLoss) << c.greenShift) |
-           ((blue >> c.blueLoss) << c.blueShift) | c.opaque;
-}
-
 void SdlRuntime::ClearWindow() {
     if (surfaceStale_) {
         std::string error;
@@ -277,23 +261,19 @@ void SdlRuntime::ClearWindow() {
             exitStatus_ = 1;
         }
     }
-    if (frame_.pixels == nullptr) {
+    if (!frame_.HasPixels()) {
         return;
     }
-    FillPixels(frame_, Pixel(Background));
+    frame_.Clear();
     framePending_ = true;
 }
 
 void SdlRuntime::DrawLine(float x1, float y1, float x2, float y2, Colour colour) {
-    if (frame_.pixels != nullptr) {
-        PlotLine(frame_, x1, y1, x2, y2, Pixel(colour));
-    }
+    frame_.Line(x1, y1, x2, y2, colour);
 }
 
 void SdlRuntime::DrawCircle(float x, float y, float radius, Colour colour) {
-    if (frame_.pixels != nullptr) {
-        PlotCircle(frame_, x, y, radius, Pixel(colour));
-    }
+    frame_.Circle(x, y, radius, colour);
 }
 
 void SdlRuntime::Present() {
@@ -341,21 +321,18 @@ void SdlRuntime::Deliver(const SDL_Event& event) {
     }
 }
 
-// Auto-repeat comes as more key-downs, each delivered: the game counts a
-// held key once however often it hears of it.
+// Auto-repeat comes as more key-downs, each delivered.
 void SdlRuntime::DeliverKey(const SDL_KeyboardEvent& key) {
     if (unloaded_ || handlers_ == nullptr) {
         return;
     }
     const bool numLock = (key.keysym.mod & KMOD_NUM) != 0;
-    const auto meant = VirtualKeyCode(key.keysym.sym, numLock);
-    const std::int16_t shift = ShiftBits(key.keysym.mod);
+    const std::int16_t meant = VirtualKeyCode(key.keysym.sym, numLock).value_or(0);
+    const std::int16_t shift = ModifierBits(key.keysym.mod);
     if (key.type == SDL_KEYDOWN) {
-        if (const auto code = heldKeys_.Press(key.keysym.scancode, meant)) {
-            handlers_->Form_KeyDown(*code, shift);
-        }
-    } else if (const auto code = heldKeys_.Release(key.keysym.scancode, meant)) {
-        handlers_->Form_KeyUp(*code, shift);
+        heldKeys_.Press(KeyOf(key.keysym), meant, shift, *handlers_);
+    } else {
+        heldKeys_.Release(KeyOf(key.keysym), meant, shift, *handlers_);
     }
 }
 
@@ -368,8 +345,7 @@ void SdlRuntime::ReleaseHeldKeys() {
     if (unloaded_ || handlers_ == nullptr) {
         return;
     }
-    const std::int16_t shift = ShiftBits(static_cast<Uint16>(SDL_GetModState()));
-    heldKeys_.ReleaseAll([this, shift](std::int16_t code) { handlers_->Form_KeyUp(code, shift); });
+    heldKeys_.ReleaseAll(ModifierBits(static_cast<Uint16>(SDL_GetModState())), *handlers_);
 }
 
 void SdlRuntime::Unload() {

@@ -7,12 +7,13 @@
 #include <emscripten/html5.h>
 
 #include <cstdint>
-#include <cstdio>
 
+#include "platform/held_keys.h"
 #include "platform/runtime.h"
-#include "platform/web/canvas_frame.h"
+#include "platform/software_frame.h"
 #include "platform/web/key_queue.h"
 #include "platform/web/page_tick.h"
+#include "platform/window_error.h"
 
 // The page's side, in game_page.js.
 extern "C" {
@@ -44,10 +45,8 @@ const char* PageOpenError(int code) {
     }
 }
 
-// The Shift argument of the key events: bit 0 Shift, bit 1 Ctrl, bit 2 Alt.
-std::int16_t ShiftBits(const EmscriptenKeyboardEvent& event) {
-    return static_cast<std::int16_t>((event.shiftKey != 0 ? 1 : 0) | (event.ctrlKey != 0 ? 2 : 0) |
-                                     (event.altKey != 0 ? 4 : 0));
+std::int16_t ModifierBits(const EmscriptenKeyboardEvent& event) {
+    return ShiftBits(event.shiftKey != 0, event.ctrlKey != 0, event.altKey != 0);
 }
 
 // Keys whose default the page stops: the arrows would scroll the page, and
@@ -86,14 +85,14 @@ class WebRuntime final : public Runtime {
     int width_ = StartClientWidth;
     int height_ = StartClientHeight;
     // The frame being drawn, shown at the next PumpEvents.
-    CanvasFrame frame_;
+    SoftwareFrame frame_{CanvasLayout};
     bool framePending_ = false;
 };
 
 int WebRuntime::Run(GameWindow& window) {
     const int error = ship_page_open(StartClientWidth, StartClientHeight, GameCaption);
     if (error != 0) {
-        std::fprintf(stderr, "ship: cannot open the game window: %s\n", PageOpenError(error));
+        ReportWindowCannotOpen(PageOpenError(error));
         return 1;
     }
     ReadClientSize();
@@ -116,24 +115,28 @@ void WebRuntime::Listen() {
 
 EM_BOOL WebRuntime::OnKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
     auto& keys = static_cast<WebRuntime*>(self)->keys_;
-    const auto code = static_cast<std::int16_t>(event->keyCode);
+    // A key is known by its keyCode, the one thing every browser gives for
+    // it; one the browser cannot name (0) holds no code and is dropped.
+    const Input key = KeyInput(static_cast<std::uint32_t>(event->keyCode));
+    constexpr auto LastCode = static_cast<unsigned long>(HeldKeys::LastCode);
+    const auto code = static_cast<std::int16_t>(event->keyCode <= LastCode ? event->keyCode : 0);
     if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
-        keys.KeyDown(code, ShiftBits(*event));
+        keys.Press(key, code, ModifierBits(*event));
     } else {
-        keys.KeyUp(code, ShiftBits(*event));
+        keys.Release(key, code, ModifierBits(*event));
     }
     return KeepFromBrowser(*event) ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL WebRuntime::OnBlur(int /*type*/, const EmscriptenFocusEvent* /*event*/, void* self) {
-    static_cast<WebRuntime*>(self)->keys_.ReleaseHeld();
+    static_cast<WebRuntime*>(self)->keys_.ReleaseAll();
     return EM_FALSE;
 }
 
 EM_BOOL WebRuntime::OnVisibility(int /*type*/, const EmscriptenVisibilityChangeEvent* event,
                                  void* self) {
     if (event->hidden != 0) {
-        static_cast<WebRuntime*>(self)->keys_.ReleaseHeld();
+        static_cast<WebRuntime*>(self)->keys_.ReleaseAll();
     }
     return EM_FALSE;
 }
@@ -154,7 +157,7 @@ void WebRuntime::ClearWindow() {
     // At the size the game is using for this frame, read at the last
     // PumpEvents; the canvas cannot change before the next one.
     frame_.Clear(width_, height_);
-    framePending_ = true;
+    framePending_ = frame_.HasPixels();
 }
 
 void WebRuntime::DrawLine(float x1, float y1, float x2, float y2, Colour colour) {
@@ -166,7 +169,7 @@ void WebRuntime::DrawCircle(float x, float y, float radius, Colour colour) {
 }
 
 void WebRuntime::Present() {
-    if (framePending_ && frame_.Width() > 0 && frame_.Height() > 0) {
+    if (framePending_) {
         ship_page_show(frame_.Pixels(), frame_.Width(), frame_.Height());
     }
     framePending_ = false;

@@ -4,15 +4,14 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <vector>
 
-#include "platform/raster.h"
+#include "platform/held_keys.h"
 #include "platform/runtime.h"
-#include "platform/win32/held_keys.h"
+#include "platform/software_frame.h"
 #include "platform/win32/resource_ids.h"
 #include "platform/win32/system_tick.h"
+#include "platform/window_error.h"
 
 namespace platform {
 namespace {
@@ -22,21 +21,25 @@ constexpr DWORD WindowStyle = WS_OVERLAPPEDWINDOW;  // captioned, resizable
 constexpr DWORD WindowExStyle = 0;
 constexpr int BitsPerPixel = 32;
 
-// The Shift argument of the key handlers: 1 Shift, 2 Ctrl, 4 Alt, as the
-// keyboard stood when the key message was sent.
-std::int16_t ShiftBits() {
+// The Shift argument of the key handlers, as the keyboard stood when the
+// key message was sent.
+std::int16_t ModifierBits() {
     const auto held = [](int key) { return (GetKeyState(key) & 0x8000) != 0; };
-    int bits = 0;
-    if (held(VK_SHIFT)) {
-        bits |= 1;
+    return ShiftBits(held(VK_SHIFT), held(VK_CONTROL), held(VK_MENU));
+}
+
+// The physical key a key message comes from: its scan code, and whether it
+// is the extended one of a pair (right Ctrl against left Ctrl); a message
+// with no scan code (one a program made up) goes by its virtual-key code.
+Input KeyOf(WPARAM virtualKey, LPARAM lParam) {
+    const auto bits = static_cast<std::uint32_t>(lParam);
+    const std::uint32_t scanCode = (bits >> 16U) & 0xFFU;
+    const std::uint32_t extended = (bits >> 24U) & 1U;
+    if (scanCode != 0) {
+        return KeyInput((extended << 8U) | scanCode);
     }
-    if (held(VK_CONTROL)) {
-        bits |= 2;
-    }
-    if (held(VK_MENU)) {
-        bits |= 4;
-    }
-    return static_cast<std::int16_t>(bits);
+    constexpr std::uint32_t ByVirtualKey = 0x10000U;
+    return KeyInput(ByVirtualKey | static_cast<std::uint32_t>(virtualKey & 0xFFU));
 }
 
 std::wstring Widen(const std::string& text) {
@@ -82,12 +85,6 @@ std::string SystemError(const char* what) {
     return std::string(what) + ": " + reason + " (error " + std::to_string(code) + ")";
 }
 
-// A frame pixel from a colour: the raster's 0x00BBGGRR becomes the
-// device-independent bitmap's 0x00RRGGBB.
-constexpr std::uint32_t Pixel(Colour colour) {
-    return ((colour & 0xFFU) << 16U) | (colour & 0xFF00U) | ((colour >> 16U) & 0xFFU);
-}
-
 class Win32Runtime final : public Runtime {
   public:
     ~Win32Runtime() override { Close(); }
@@ -110,7 +107,7 @@ class Win32Runtime final : public Runtime {
     void Blit(HDC dc) const;
     void Present();
     void Paint();
-    void Key(bool down, WPARAM virtualKey);
+    void Key(bool down, WPARAM virtualKey, LPARAM lParam);
     void ReleaseHeldKeys();
     void Unload();
 
@@ -127,8 +124,7 @@ class Win32Runtime final : public Runtime {
     // The frame being drawn, then the frame last shown: WM_PAINT shows it
     // again whenever part of the window is uncovered between frames. It is
     // made again at the client's new size by the first frame after a resize.
-    std::vector<std::uint32_t> pixels_;
-    PixelBuffer frame_;
+    SoftwareFrame frame_{DibLayout};
     BITMAPINFO frameInfo_{};
     bool framePending_ = false;
 };
@@ -137,9 +133,7 @@ int Win32Runtime::Run(GameWindow& window) {
     std::string error;
     if (!Open(error)) {
         Close();
-        const std::string line = "ship: cannot open the game window: " + error;
-        std::fprintf(stderr, "%s\n", line.c_str());
-        std::fflush(stderr);
+        const std::string line = ReportWindowCannotOpen(error);
         // A program started from the desktop has no console to read that on.
         MessageBoxW(nullptr, Widen(line).c_str(), Widen(GameCaption).c_str(), MB_OK | MB_ICONERROR);
         return 1;
@@ -234,46 +228,36 @@ void Win32Runtime::ShowGameWindow() {
 }
 
 void Win32Runtime::ClearWindow() {
-    if (width_ <= 0 || height_ <= 0) {
-        frame_ = {};
-        return;
-    }
-    if (frame_.width != width_ || frame_.height != height_) {
-        pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
-        frame_ = {pixels_.data(), width_, height_, width_};
-        BITMAPINFOHEADER& header = frameInfo_.bmiHeader;
+    frame_.Clear(width_, height_);
+    BITMAPINFOHEADER& header = frameInfo_.bmiHeader;
+    if (header.biWidth != frame_.Width() || header.biHeight != -frame_.Height()) {
         header.biSize = sizeof(header);
-        header.biWidth = width_;
-        header.biHeight = -height_;  // negative: the first row is the top one
+        header.biWidth = frame_.Width();
+        header.biHeight = -frame_.Height();  // negative: the first row is the top one
         header.biPlanes = 1;
         header.biBitCount = BitsPerPixel;
         header.biCompression = BI_RGB;
     }
-    FillPixels(frame_, Pixel(Background));
-    framePending_ = true;
+    framePending_ = frame_.HasPixels();
 }
 
 void Win32Runtime::DrawLine(float x1, float y1, float x2, float y2, Colour colour) {
-    if (frame_.pixels != nullptr) {
-        PlotLine(frame_, x1, y1, x2, y2, Pixel(colour));
-    }
+    frame_.Line(x1, y1, x2, y2, colour);
 }
 
 void Win32Runtime::DrawCircle(float x, float y, float radius, Colour colour) {
-    if (frame_.pixels != nullptr) {
-        PlotCircle(frame_, x, y, radius, Pixel(colour));
-    }
+    frame_.Circle(x, y, radius, colour);
 }
 
 // The frame's pixels to the top left of the client area, in one call.
 void Win32Runtime::Blit(HDC dc) const {
-    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(frame_.width), static_cast<DWORD>(frame_.height),
-                      0, 0, 0, static_cast<UINT>(frame_.height), frame_.pixels, &frameInfo_,
-                      DIB_RGB_COLORS);
+    SetDIBitsToDevice(
+        dc, 0, 0, static_cast<DWORD>(frame_.Width()), static_cast<DWORD>(frame_.Height()), 0, 0, 0,
+        static_cast<UINT>(frame_.Height()), frame_.Pixels(), &frameInfo_, DIB_RGB_COLORS);
 }
 
 void Win32Runtime::Present() {
-    if (framePending_ && frame_.pixels != nullptr) {
+    if (framePending_ && frame_.HasPixels()) {
         Blit(dc_);
     }
     framePending_ = false;
@@ -290,12 +274,12 @@ void Win32Runtime::Paint() {
     RECT client{};
     GetClientRect(window_, &client);
     const auto black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    if (frame_.pixels == nullptr) {
+    if (!frame_.HasPixels()) {
         FillRect(dc, &client, black);
     } else {
         Blit(dc);
-        const RECT right{frame_.width, 0, client.right, client.bottom};
-        const RECT below{0, frame_.height, frame_.width, client.bottom};
+        const RECT right{frame_.Width(), 0, client.right, client.bottom};
+        const RECT below{0, frame_.Height(), frame_.Width(), client.bottom};
         FillRect(dc, &right, black);
         FillRect(dc, &below, black);
     }
@@ -340,14 +324,14 @@ LRESULT Win32Runtime::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_KEYDOWN:
         case WM_KEYUP:
-            Key(message == WM_KEYDOWN, wParam);
+            Key(message == WM_KEYDOWN, wParam, lParam);
             return 0;
         case WM_SYSKEYDOWN:
         case WM_SYSKEYUP:
             // With Alt held, keys come as system keys. The game sees them
             // like any other (so an arrow released under Alt is released for
             // the game too), and the system still gets Alt+F4 and Alt+Space.
-            Key(message == WM_SYSKEYDOWN, wParam);
+            Key(message == WM_SYSKEYDOWN, wParam, lParam);
             break;
         case WM_SYSCOMMAND:
             // Alt or F10 on its own would open the window menu in a loop of
@@ -383,29 +367,29 @@ LRESULT Win32Runtime::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window_, message, wParam, lParam);
 }
 
-void Win32Runtime::Key(bool down, WPARAM virtualKey) {
+// Both Ctrl keys are VK_CONTROL, and a held key's repeats are more
+// WM_KEYDOWNs, each delivered.
+void Win32Runtime::Key(bool down, WPARAM virtualKey, LPARAM lParam) {
     if (unloaded_ || handlers_ == nullptr) {
         return;
     }
-    // Both Ctrl keys are VK_CONTROL, and a held key's repeats are more
-    // WM_KEYDOWNs: the codes go to the game as they come.
     const auto code = static_cast<std::int16_t>(virtualKey & 0xFFU);
-    const std::int16_t shift = ShiftBits();
     if (down) {
-        held_.Press(code);
-        handlers_->Form_KeyDown(code, shift);
+        held_.Press(KeyOf(virtualKey, lParam), code, ModifierBits(), *handlers_);
     } else {
-        held_.Release(code);
-        handlers_->Form_KeyUp(code, shift);
+        held_.Release(KeyOf(virtualKey, lParam), code, ModifierBits(), *handlers_);
     }
 }
 
+// Windows sends no key-up for a key released while another window has the
+// keyboard, so when the game window loses it, the keys still held get
+// their key-ups now: otherwise a key held while the player switched away
+// would stay down.
 void Win32Runtime::ReleaseHeldKeys() {
     if (unloaded_ || handlers_ == nullptr) {
         return;
     }
-    const std::int16_t shift = ShiftBits();
-    held_.ReleaseAll([&](std::int16_t code) { handlers_->Form_KeyUp(code, shift); });
+    held_.ReleaseAll(ModifierBits(), *handlers_);
 }
 
 // The close box, Alt+F4 or a request from outside: the game may keep the

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/forwarding_runtime.h"
 #include "platform/replay_script.h"
 #include "platform/scripted/scripted_runtime.h"
 #include "shell/frm_ship.h"
 #include "tests/game_invariants.h"
-#include "tests/support/forwarding_runtime.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/forwarding_runtime.h"
 #include "platform/runtime.h"
 #include "shell/game_state.h"
-#include "tests/support/forwarding_runtime.h"
 
 namespace ship {
 

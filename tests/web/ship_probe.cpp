@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/forwarding_runtime.h"
 #include "platform/runtime.h"
 #include "shell/frm_ship.h"
-#include "tests/support/forwarding_runtime.h"
 #include "tests/support/preloaded_shots.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <thread>
 #include <vector>
 
+#include "platform/forwarding_runtime.h"
 #include "platform/scripted/scripted_runtime.h"
 #include "platform/tick.h"
 #include "platform/win32/system_tick.h"
 #include "shell/frm_ship.h"
-#include "tests/support/forwarding_runtime.h"
 
 namespace {
 

@@ -25,7 +25,8 @@ clang-format --dry-run -Werror "${sources[@]}" || fail "clang-format: not format
 
 # Layering. The game's rules (sim/) and its drawing (draw/) see the shell only
 # through the state record, and the platform only through the seam; each
-# system's headers appear only in its own backend's folder.
+# system's headers appear only in its own backend's folder and in that
+# backend's tests.
 echo "layering: ${#sources[@]} files"
 includes() {  # FILE...: "file:line:header" for every #include in them
   grep -HnoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^>"]+[>"]' "$@" /dev/null |
@@ -42,9 +43,9 @@ while IFS=: read -r file line header; do
       ;;
   esac
   case $header in
-    SDL*) [[ $file == platform/sdl/* ]] || fail "$file:$line includes <$header>: SDL belongs in platform/sdl/ only" ;;
-    [Ww]indows.h) [[ $file == platform/win32/* ]] || fail "$file:$line includes <$header>: Win32 belongs in platform/win32/ only" ;;
-    emscripten*) [[ $file == platform/web/* ]] || fail "$file:$line includes <$header>: Emscripten belongs in platform/web/ only" ;;
+    SDL*) [[ $file == platform/sdl/* || $file == tests/sdl/* ]] || fail "$file:$line includes <$header>: SDL belongs in platform/sdl/ (and its tests, tests/sdl/) only" ;;
+    [Ww]indows.h) [[ $file == platform/win32/* || $file == tests/windows/* ]] || fail "$file:$line includes <$header>: Win32 belongs in platform/win32/ (and its tests, tests/windows/) only" ;;
+    emscripten*) [[ $file == platform/web/* || $file == tests/web/* ]] || fail "$file:$line includes <$header>: Emscripten belongs in platform/web/ (and its tests, tests/web/) only" ;;
   esac
 done < <(includes "${sources[@]}")
 

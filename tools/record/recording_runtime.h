@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/forwarding_runtime.h"
 #include "platform/replay_script.h"
 #include "platform/runtime.h"
 #include "tools/record/script_file.h"
@@ -31,19 +32,14 @@ namespace ship::record {
 // Sizes are the ones the script says: the game sees a new client size only
 // once it is written down, at the event it came with or at the end of the
 // pass, never in the middle of a frame.
-class RecordingRuntime final : public platform::Runtime {
+class RecordingRuntime final : public platform::ForwardingRuntime {
   public:
-    RecordingRuntime(platform::Runtime& inner, ScriptFile& file) : inner_(inner), file_(file) {}
+    RecordingRuntime(platform::Runtime& inner, ScriptFile& file)
+        : ForwardingRuntime(inner), file_(file) {}
 
     int Run(platform::GameWindow& window) override;
     void ShowGameWindow() override;
     void ClearWindow() override;
-    void DrawLine(float x1, float y1, float x2, float y2, platform::Colour colour) override {
-        inner_.DrawLine(x1, y1, x2, y2, colour);
-    }
-    void DrawCircle(float x, float y, float radius, platform::Colour colour) override {
-        inner_.DrawCircle(x, y, radius, colour);
-    }
     float ClientWidth() override { return static_cast<float>(width_); }
     float ClientHeight() override { return static_cast<float>(height_); }
     void PumpEvents() override;
@@ -76,7 +72,6 @@ class RecordingRuntime final : public platform::Runtime {
     void EndPass();
     void WritePass();
 
-    platform::Runtime& inner_;
     ScriptFile& file_;
     Relay relay_{*this};
     platform::GameWindow* game_ = nullptr;

@@ -146,6 +146,37 @@ TEST(Win32Keys, VirtualKeyCodesComeThroughAsTheyAre) {
     });
 }
 
+// lParam's scan code: which physical key a message is from.
+constexpr LPARAM Scan(unsigned code) {
+    return static_cast<LPARAM>(code) << 16U;
+}
+constexpr unsigned CtrlScan = 0x1D;     // left Ctrl; with Extended, right Ctrl
+constexpr unsigned Keypad4Scan = 0x4B;  // the keypad's 4, an arrow without NumLock
+
+TEST(Win32Keys, AKeyUpComesWhenTheLastKeyHoldingItsCodeLetsGo) {
+    RunScenario([](Probe& p) {
+        p.Post(WM_KEYDOWN, VK_CONTROL, Scan(CtrlScan));
+        p.Post(WM_KEYDOWN, VK_CONTROL, Scan(CtrlScan) | Extended);
+        p.Post(WM_KEYUP, VK_CONTROL, Scan(CtrlScan) | Released);
+        EXPECT_EQ(p.keys, (std::vector<KeyEvent>{{true, 17}, {true, 17}}))
+            << "right Ctrl still holds Ctrl down";
+        p.Post(WM_KEYUP, VK_CONTROL, Scan(CtrlScan) | Extended | Released);
+        EXPECT_EQ(p.keys.back(), (KeyEvent{false, 17}));
+        EXPECT_EQ(p.keys.size(), 3U);
+    });
+}
+
+TEST(Win32Keys, AKeyComesUpWithTheCodeItWentDownWith) {
+    RunScenario([](Probe& p) {
+        // The keypad's 4 pressed as the left arrow, NumLock turned on while
+        // it is held: its repeats and its key-up are still the arrow's.
+        p.Post(WM_KEYDOWN, VK_LEFT, Scan(Keypad4Scan));
+        p.Post(WM_KEYDOWN, VK_NUMPAD4, Scan(Keypad4Scan) | Repeat);
+        p.Post(WM_KEYUP, VK_NUMPAD4, Scan(Keypad4Scan) | Released);
+        EXPECT_EQ(p.keys, (std::vector<KeyEvent>{{true, 37}, {true, 37}, {false, 37}}));
+    });
+}
+
 TEST(Win32Keys, LosingTheFocusLetsGoOfEveryHeldKeyOnce) {
     RunScenario([](Probe& p) {
         p.Post(WM_KEYDOWN, VK_RIGHT);

@@ -6,9 +6,9 @@
 
 namespace platform {
 
-// A runtime that hands every operation on to another one. Tools and tests
-// put one in front of a real runtime to watch or steer a few of its
-// operations, overriding just those, while the game runs unchanged.
+// A runtime that hands every operation on to another one. Tools, tests and
+// benchmarks put one in front of a real runtime to watch or steer a few of
+// its operations, overriding just those, while the game runs unchanged.
 class ForwardingRuntime : public Runtime {
   public:
     explicit ForwardingRuntime(Runtime& inner) : inner_(inner) {}
@@ -27,7 +27,9 @@ class ForwardingRuntime : public Runtime {
     void PumpEvents() override { inner_.PumpEvents(); }
     std::int32_t GetTickCount() override { return inner_.GetTickCount(); }
 
-  private:
+  protected:
+    // The runtime behind this one, for an override that asks it something
+    // without going through its own other overrides.
     Runtime& inner_;
 };
 

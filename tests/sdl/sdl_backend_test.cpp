@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/forwarding_runtime.h"
 #include "platform/runtime.h"
 #include "shell/frm_ship.h"
-#include "tests/support/forwarding_runtime.h"
 
 namespace ship {
 
