@@ -46,6 +46,19 @@ void HeldKeys::ReleaseAll(std::int16_t shift, GameWindow& game) {
     }
 }
 
+void HeldKeys::ReleaseRange(Input::Kind kind, std::uint32_t first, std::uint32_t last,
+                            std::int16_t shift, GameWindow& game) {
+    std::vector<Held> leaving;
+    for (const Held& held : held_) {
+        if (held.input.kind == kind && held.input.number >= first && held.input.number <= last) {
+            leaving.push_back(held);
+        }
+    }
+    for (const Held& held : leaving) {
+        Release(held.input, held.code, shift, game);
+    }
+}
+
 bool HeldKeys::Holds(std::int16_t code) const {
     return std::any_of(held_.begin(), held_.end(),
                        [code](const Held& h) { return h.code == code; });

@@ -60,6 +60,10 @@ class HeldKeys {
     // was hidden) and no key-ups will come: every held code gets its key-up
     // now, once, in code order, and nothing is held any more.
     void ReleaseAll(std::int16_t shift, GameWindow& game);
+    // Every held input of `kind` numbered `first` to `last` comes up, as if
+    // each let go on its own: a gamepad pulled out lets go of what it held.
+    void ReleaseRange(Input::Kind kind, std::uint32_t first, std::uint32_t last, std::int16_t shift,
+                      GameWindow& game);
 
   private:
     struct Held {

@@ -180,6 +180,31 @@ TEST(HeldKeys, WhatTheGameHears) {
     }
 }
 
+TEST(HeldKeys, APadPulledOutLetsGoOfWhatItHeldAlone) {
+    // Pad one's inputs are numbered 256 to 511, pad two's from 512; the
+    // keyboard numbers its keys from 0 as well.
+    constexpr Input PadOneLeft = {Input::Kind::Pad, 256 + 13};
+    constexpr Input PadOneFire = {Input::Kind::Pad, 256};
+    constexpr Input PadTwoThrust = {Input::Kind::Pad, 512 + 11};
+    constexpr Input KeyNumbered300 = KeyInput(300);
+    HeldKeys keys;
+    Listener game;
+    keys.Press(PadOneLeft, Left, 0, game);
+    keys.Press(PadOneFire, Ctrl, 0, game);
+    keys.Press(PadTwoThrust, UpCode, 0, game);
+    keys.Press(LeftCtrl, Ctrl, 0, game);
+    keys.Press(KeyNumbered300, Right, 0, game);
+    game.heard.clear();
+
+    keys.ReleaseRange(Input::Kind::Pad, 256, 511, 0, game);
+    // Ctrl is still held on the keyboard; pad two and the key are not pad one's.
+    EXPECT_EQ(game.heard, (std::vector<KeyEvent>{Up(Left)}));
+    game.heard.clear();
+    keys.Release(LeftCtrl, Ctrl, 0, game);
+    keys.ReleaseAll(0, game);
+    EXPECT_EQ(game.heard, (std::vector<KeyEvent>{Up(Ctrl), Up(UpCode), Up(Right)}));
+}
+
 TEST(HeldKeys, EachEventCarriesTheShiftItCameWith) {
     HeldKeys held;
     Listener game;

@@ -13,6 +13,7 @@
 #include "platform/held_keys.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_pads.h"
 #include "platform/sdl/sdl_pixels.h"
 #include "platform/sdl/system_tick.h"
 #include "platform/sdl/x11_display_loss.h"
@@ -105,6 +106,7 @@ class SdlRuntime final : public Runtime {
     void Present();
     void Deliver(const SDL_Event& event);
     void DeliverKey(const SDL_KeyboardEvent& key);
+    void DeliverPad(const SDL_Event& event);
     void ReleaseHeldKeys();
     void Unload();
 
@@ -113,6 +115,10 @@ class SdlRuntime final : public Runtime {
     bool videoStarted_ = false;
     bool unloaded_ = false;
     HeldKeys heldKeys_;
+    // Game controllers, played as the keys they stand for. Without the
+    // subsystem (no joystick support here) the keys alone play.
+    Pads pads_;
+    bool padsStarted_ = false;
     // The window's surface could not be had again after a resize: the game
     // is asked to end at the next PumpEvents, and the program fails.
     bool surfaceLost_ = false;
@@ -135,6 +141,7 @@ int SdlRuntime::Run(GameWindow& window) {
         Close();
         return 1;
     }
+    padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     handlers_ = &window;
     window.Form_Load();
     handlers_ = nullptr;
@@ -234,6 +241,11 @@ bool SdlRuntime::TakeSurface(std::string& error) {
 }
 
 void SdlRuntime::Close() {
+    pads_.CloseAll();
+    if (padsStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        padsStarted_ = false;
+    }
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
@@ -316,6 +328,15 @@ void SdlRuntime::Deliver(const SDL_Event& event) {
         case SDL_QUIT:
             Unload();
             return;
+        case SDL_CONTROLLERDEVICEADDED:
+            pads_.Added(event.cdevice.which);
+            return;
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            DeliverPad(event);
+            return;
         default:
             return;
     }
@@ -333,6 +354,28 @@ void SdlRuntime::DeliverKey(const SDL_KeyboardEvent& key) {
         heldKeys_.Press(KeyOf(key.keysym), meant, shift, *handlers_);
     } else {
         heldKeys_.Release(KeyOf(key.keysym), meant, shift, *handlers_);
+    }
+}
+
+// A pad's controls go the keys' way. A pad pulled out lets go of what it
+// held; one pulled out after the game's end is just closed.
+void SdlRuntime::DeliverPad(const SDL_Event& event) {
+    if (unloaded_ || handlers_ == nullptr) {
+        if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
+            pads_.Removed(event.cdevice.which, heldKeys_, nullptr);
+        }
+        return;
+    }
+    switch (event.type) {
+        case SDL_CONTROLLERDEVICEREMOVED:
+            pads_.Removed(event.cdevice.which, heldKeys_, handlers_);
+            return;
+        case SDL_CONTROLLERAXISMOTION:
+            pads_.Axis(event.caxis, heldKeys_, *handlers_);
+            return;
+        default:
+            pads_.Button(event.cbutton, heldKeys_, *handlers_);
+            return;
     }
 }
 
