@@ -160,19 +160,20 @@ class WindowManager:
         env = screen.environment()
         env["XDG_CONFIG_HOME"] = self._dir.name
         env.pop("XDG_CONFIG_DIRS", None)
-        self._process = subprocess.Popen(
-            ["openbox", "--sm-disable"], env=env,
-            stdin=subprocess.DEVNULL, stdout=self._log, stderr=self._log)
         x = XDisplay(screen.display)
         try:
-            # It announces itself first, and lists the windows it manages
-            # once it has set up; from then on it takes on new windows, as a
-            # window of ours shows.
-            _wait_until(lambda: x.window_manager_name() and "_NET_CLIENT_LIST" in
-                        x.root_property_names(), "openbox", process=self._process, log=self._log)
+            # A window already showing when openbox starts is one it takes on
+            # in setting up, after which it serves map requests as they come.
+            # A window first mapped while it is still setting up can be lost
+            # (seen on a busy machine: the request is never served), so the
+            # probe is mapped before openbox runs, and its frame says that
+            # openbox has set up.
             probe = x.make_window(0, 0, 10, 10, "window manager probe")
-            _wait_until(lambda: x.top_level(probe) != probe and x.viewable(probe),
-                        "openbox managing a new window", process=self._process, log=self._log)
+            self._process = subprocess.Popen(
+                ["openbox", "--sm-disable"], env=env,
+                stdin=subprocess.DEVNULL, stdout=self._log, stderr=self._log)
+            _wait_until(lambda: x.window_manager_name() and x.top_level(probe) != probe and
+                        x.viewable(probe), "openbox", process=self._process, log=self._log)
         except ScreenError:
             self.stop()
             raise
