@@ -1,32 +1,28 @@
 #include "platform/sdl/sdl_pads.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace platform {
 namespace {
-// Windows virtual-key codes of the four keys a pad can give.
-constexpr std::int16_t KeyLeft = 37;
-constexpr std::int16_t KeyUp = 38;
-constexpr std::int16_t KeyRight = 39;
-constexpr std::int16_t KeyControl = 17;
-// An axis counts as pushed once it is past half its travel (SDL's axes run
-// from -32768 to 32767, the triggers from 0).
-constexpr int HalfWay = 16384;
 // Pad buttons are not modifiers: the Shift argument of their key events.
 constexpr std::int16_t NoModifiers = 0;
+// SDL's axes run from -32768 to 32767, the triggers from 0.
+constexpr double FullTravel = 32768.0;
 }  // namespace
 
 std::optional<std::int16_t> PadButtonCode(SDL_GameControllerButton button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            return KeyLeft;
+            return PadControlCode(PadControl::DPadLeft);
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            return KeyRight;
+            return PadControlCode(PadControl::DPadRight);
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadControlCode(PadControl::DPadUp);
         case SDL_CONTROLLER_BUTTON_B:
-            return KeyUp;
+            return PadControlCode(PadControl::East);
         case SDL_CONTROLLER_BUTTON_A:
-            return KeyControl;
+            return PadControlCode(PadControl::South);
         default:
             return std::nullopt;
     }
@@ -35,25 +31,29 @@ std::optional<std::int16_t> PadButtonCode(SDL_GameControllerButton button) {
 std::optional<std::int16_t> PadAxisCode(SDL_GameControllerAxis axis, bool positive) {
     switch (axis) {
         case SDL_CONTROLLER_AXIS_LEFTX:
-            return positive ? KeyRight : KeyLeft;
+            return PadControlCode(positive ? PadControl::StickRight : PadControl::StickLeft);
         case SDL_CONTROLLER_AXIS_LEFTY:
             // Up is the axis's negative end.
-            return positive ? std::nullopt : std::optional<std::int16_t>(KeyUp);
+            if (positive) {
+                return std::nullopt;
+            }
+            return PadControlCode(PadControl::StickUp);
         case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-            return positive ? std::optional<std::int16_t>(KeyControl) : std::nullopt;
+            if (!positive) {
+                return std::nullopt;
+            }
+            return PadControlCode(PadControl::RightTrigger);
         default:
             return std::nullopt;
     }
 }
 
 int PadAxisDirection(Sint16 value) {
-    if (value > HalfWay) {
-        return 1;
+    const double travel = value / FullTravel;
+    if (!PastHalfWay(travel)) {
+        return 0;
     }
-    if (value < -HalfWay) {
-        return -1;
-    }
-    return 0;
+    return travel > 0 ? 1 : -1;
 }
 
 Input Pads::ButtonInput(SDL_JoystickID id, int button) {
@@ -72,7 +72,7 @@ Pads::Pad* Pads::Find(SDL_JoystickID id) {
     return pad == pads_.end() ? nullptr : &*pad;
 }
 
-void Pads::Added(int deviceIndex) {
+void Pads::Added(int deviceIndex, HeldKeys& keys, GameWindow* game) {
     SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
     if (controller == nullptr) {
         return;  // not one SDL knows how to read: the keys still play
@@ -83,6 +83,41 @@ void Pads::Added(int deviceIndex) {
         return;
     }
     pads_.push_back({controller, id, {}});
+    if (game != nullptr) {
+        TakeHeld(pads_.back(), keys, *game);
+    }
+}
+
+void Pads::TakeHeld(Pad& pad, HeldKeys& keys, GameWindow& game) {
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
+        const auto button = static_cast<SDL_GameControllerButton>(b);
+        const auto code = PadButtonCode(button);
+        if (code && SDL_GameControllerGetButton(pad.controller, button) != 0) {
+            keys.Press(ButtonInput(pad.id, b), *code, NoModifiers, game);
+        }
+    }
+    for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) {
+        const auto axis = static_cast<SDL_GameControllerAxis>(a);
+        const int now = PadAxisDirection(SDL_GameControllerGetAxis(pad.controller, axis));
+        pad.direction[static_cast<std::size_t>(a)] = now;
+        if (now != 0) {
+            if (const auto code = PadAxisCode(axis, now > 0)) {
+                keys.Press(AxisInput(pad.id, a, now > 0), *code, NoModifiers, game);
+            }
+        }
+    }
+}
+
+void Pads::FocusLost() {
+    for (Pad& pad : pads_) {
+        pad.direction = {};
+    }
+}
+
+void Pads::FocusGained(HeldKeys& keys, GameWindow& game) {
+    for (Pad& pad : pads_) {
+        TakeHeld(pad, keys, game);
+    }
 }
 
 void Pads::Removed(SDL_JoystickID id, HeldKeys& keys, GameWindow* game) {

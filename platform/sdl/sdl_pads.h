@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "platform/held_keys.h"
+#include "platform/pad_layout.h"
 #include "platform/runtime.h"
 
 namespace platform {
 
-// The key a game controller's button stands for in the standard layout:
-// the D-pad's left, right and up are the arrows, the east face button
-// thrusts and the south one fires.
+// The key a game controller's button stands for in the standard layout
+// (platform/pad_layout.h): the D-pad's left, right and up are the arrows,
+// the east face button thrusts and the south one fires.
 std::optional<std::int16_t> PadButtonCode(SDL_GameControllerButton button);
 
 // The key an axis stands for while it is pushed past half-way, toward its
@@ -36,12 +37,19 @@ class Pads {
     ~Pads() { CloseAll(); }
 
     // A controller came (also those plugged in before the game started).
-    void Added(int deviceIndex);
+    // What it holds as it comes counts at once, when there is a game that
+    // listens to it (`game` is null while the window does not have the
+    // focus): SDL tells only of changes after it was opened.
+    void Added(int deviceIndex, HeldKeys& keys, GameWindow* game);
     // A controller went: what it held comes up (when there is a game to
     // tell: `game` is null once it has ended).
     void Removed(SDL_JoystickID id, HeldKeys& keys, GameWindow* game);
     void Button(const SDL_ControllerButtonEvent& event, HeldKeys& keys, GameWindow& game);
     void Axis(const SDL_ControllerAxisEvent& event, HeldKeys& keys, GameWindow& game);
+    // The window lost the focus, and the held keys let go of everything.
+    void FocusLost();
+    // The window has the focus again: what each pad holds now counts anew.
+    void FocusGained(HeldKeys& keys, GameWindow& game);
     void CloseAll();
 
   private:
@@ -57,6 +65,8 @@ class Pads {
     static Input ButtonInput(SDL_JoystickID id, int button);
     static Input AxisInput(SDL_JoystickID id, int axis, bool positive);
     Pad* Find(SDL_JoystickID id);
+    // Presses what `pad` holds now.
+    static void TakeHeld(Pad& pad, HeldKeys& keys, GameWindow& game);
 
     std::vector<Pad> pads_;
 };

@@ -316,6 +316,12 @@ void SdlRuntime::Deliver(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 ReleaseHeldKeys();
+                pads_.FocusLost();
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                // Pads held meanwhile play again; keys do once they repeat.
+                if (!unloaded_ && handlers_ != nullptr) {
+                    pads_.FocusGained(heldKeys_, *handlers_);
+                }
             } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 width_ = event.window.data1;
                 height_ = event.window.data2;
@@ -329,7 +335,10 @@ void SdlRuntime::Deliver(const SDL_Event& event) {
             Unload();
             return;
         case SDL_CONTROLLERDEVICEADDED:
-            pads_.Added(event.cdevice.which);
+            pads_.Added(event.cdevice.which, heldKeys_,
+                        unloaded_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) == 0
+                            ? nullptr
+                            : handlers_);
             return;
         case SDL_CONTROLLERDEVICEREMOVED:
         case SDL_CONTROLLERBUTTONDOWN:
