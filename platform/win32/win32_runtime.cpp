@@ -11,6 +11,7 @@
 #include "platform/software_frame.h"
 #include "platform/win32/resource_ids.h"
 #include "platform/win32/system_tick.h"
+#include "platform/win32/xinput_pads.h"
 #include "platform/window_error.h"
 
 namespace platform {
@@ -109,6 +110,7 @@ class Win32Runtime final : public Runtime {
     void Paint();
     void Key(bool down, WPARAM virtualKey, LPARAM lParam);
     void ReleaseHeldKeys();
+    void PollPads();
     void Unload();
 
     HINSTANCE instance_ = nullptr;
@@ -119,6 +121,9 @@ class Win32Runtime final : public Runtime {
     GameWindow* handlers_ = nullptr;
     bool unloaded_ = false;
     HeldKeys held_;
+    // Gamepads, looked at once a frame, after the frame's messages.
+    XInputPads pads_;
+    bool padsDue_ = false;
     int width_ = StartClientWidth;
     int height_ = StartClientHeight;
     // The frame being drawn, then the frame last shown: WM_PAINT shows it
@@ -138,6 +143,7 @@ int Win32Runtime::Run(GameWindow& window) {
         MessageBoxW(nullptr, Widen(line).c_str(), Widen(GameCaption).c_str(), MB_OK | MB_ICONERROR);
         return 1;
     }
+    pads_.Load();
     handlers_ = &window;
     window.Form_Load();
     handlers_ = nullptr;
@@ -239,6 +245,7 @@ void Win32Runtime::ClearWindow() {
         header.biCompression = BI_RGB;
     }
     framePending_ = frame_.HasPixels();
+    padsDue_ = true;
 }
 
 void Win32Runtime::DrawLine(float x1, float y1, float x2, float y2, Colour colour) {
@@ -298,6 +305,10 @@ void Win32Runtime::PumpEvents() {
         // Makes the character messages that the window menu's Alt shortcuts need.
         TranslateMessage(&message);
         DispatchMessageW(&message);
+    }
+    if (padsDue_) {
+        padsDue_ = false;
+        PollPads();
     }
 }
 
@@ -390,6 +401,17 @@ void Win32Runtime::ReleaseHeldKeys() {
         return;
     }
     held_.ReleaseAll(ModifierBits(), *handlers_);
+    pads_.Forget();
+}
+
+// Pads count only while the window has the keyboard, as keys do: with the
+// focus elsewhere they are not looked at, and what they held was let go
+// when the focus went.
+void Win32Runtime::PollPads() {
+    if (unloaded_ || handlers_ == nullptr || GetFocus() != window_) {
+        return;
+    }
+    pads_.Poll(held_, *handlers_);
 }
 
 // The close box, Alt+F4 or a request from outside: the game may keep the
