@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/held_keys.h"
+#include "platform/pad_layout.h"
 #include "platform/runtime.h"
 
 namespace platform {
@@ -22,11 +23,16 @@ class KeyQueue {
     // hidden: whatever is still held gets its key-up, since the page will
     // never see it come up.
     void ReleaseAll();
+    // The pad in `slot` went (gamepaddisconnected): what it held comes up.
+    void PadGone(std::uint32_t slot);
     // Hands every waiting event to the window, oldest first.
     void Deliver(GameWindow& window);
+    // The pad in `slot` holds `now`, as a look at it found: what changed
+    // goes to the window at once (pads are looked at after Deliver).
+    void UpdatePad(std::uint32_t slot, PadControls now, GameWindow& window);
 
   private:
-    enum class Kind : std::uint8_t { Press, Release, ReleaseAll };
+    enum class Kind : std::uint8_t { Press, Release, ReleaseAll, PadGone };
     struct Waiting {
         Kind kind;
         Input input;
@@ -36,6 +42,7 @@ class KeyQueue {
 
     std::vector<Waiting> waiting_;
     HeldKeys held_;
+    PolledPads pads_;
 };
 
 }  // namespace platform

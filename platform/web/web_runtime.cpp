@@ -4,6 +4,7 @@
 // never returns, so every PumpEvents yields to the page (Asyncify unwinds the
 // game's stack and rewinds it when the page hands back), and the page's
 // events are taken then.
+#include <emscripten/em_asm.h>
 #include <emscripten/html5.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "platform/runtime.h"
 #include "platform/software_frame.h"
 #include "platform/web/key_queue.h"
+#include "platform/web/page_pads.h"
 #include "platform/web/page_tick.h"
 #include "platform/window_error.h"
 
@@ -82,6 +84,9 @@ class WebRuntime final : public Runtime {
 
     GameWindow* handlers_ = nullptr;
     KeyQueue keys_;
+    // Gamepads, looked at once a frame, after the frame's events.
+    PagePads pads_;
+    bool padsDue_ = false;
     int width_ = StartClientWidth;
     int height_ = StartClientHeight;
     // The frame being drawn, shown at the next PumpEvents.
@@ -111,6 +116,7 @@ void WebRuntime::Listen() {
     emscripten_set_keyup_callback(page, this, EM_TRUE, OnKey);
     emscripten_set_blur_callback(page, this, EM_TRUE, OnBlur);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
+    pads_.Listen(keys_);
 }
 
 EM_BOOL WebRuntime::OnKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
@@ -158,6 +164,7 @@ void WebRuntime::ClearWindow() {
     // PumpEvents; the canvas cannot change before the next one.
     frame_.Clear(width_, height_);
     framePending_ = frame_.HasPixels();
+    padsDue_ = true;
 }
 
 void WebRuntime::DrawLine(float x1, float y1, float x2, float y2, Colour colour) {
@@ -181,6 +188,13 @@ void WebRuntime::PumpEvents() {
     ReadClientSize();
     if (handlers_ != nullptr) {
         keys_.Deliver(*handlers_);
+        // Pads count only while the page has the keyboard, as keys do: a
+        // blur or a hidden page let go of what they held (above), and they
+        // play again once it is back.
+        if (padsDue_ && EM_ASM_INT({ return document.hasFocus() && !document.hidden; }) != 0) {
+            pads_.Poll(keys_, *handlers_);
+        }
+        padsDue_ = false;
     }
 }
 

@@ -97,9 +97,10 @@ function watchFrames() {
 
 // Opens the game from `site` (a serve() result) in a new tab, on a screen of
 // `deviceScaleFactor` screen pixels a CSS pixel, and waits for its first
-// frames. page.problems collects the errors the page reports,
-// page.frameWork the probe's [arrival, ms] of each frame's work.
-export async function openGame(browser, site, query = '', deviceScaleFactor = 1) {
+// frames; `beforeLoad` functions run in the page before its own scripts.
+// page.problems collects the errors the page reports, page.frameWork the
+// probe's [arrival, ms] of each frame's work.
+export async function openGame(browser, site, query = '', deviceScaleFactor = 1, beforeLoad = []) {
   const page = await browser.newPage();
   await page.setViewport({ width: 800, height: 600, deviceScaleFactor });
   // What the page reports: its errors, and the test program's figures.
@@ -112,6 +113,7 @@ export async function openGame(browser, site, query = '', deviceScaleFactor = 1)
     if (text.startsWith('frame-work ')) page.frameWork.push([Date.now(), Number(text.split(' ')[1])]);
   });
   await page.evaluateOnNewDocument(watchFrames);
+  for (const script of beforeLoad) await page.evaluateOnNewDocument(script);
   await page.goto(`${site.url}index.html${query}`);
   await waitForFrames(page, 2);
   return page;
