@@ -60,7 +60,10 @@ class Replayed:
         return None
 
 
-class RecordedSessionTest(ScreenTestCase):
+class RecordingTestCase(ScreenTestCase):
+    """A session of SHIP_RECORD played on this class's screen: what the
+    window showed, kept to be found among the replay's pictures."""
+
     def setUp(self):
         self.record = command("SHIP_RECORD")
         folder = tempfile.TemporaryDirectory(prefix="ship-record-session-")
@@ -121,6 +124,8 @@ class RecordedSessionTest(ScreenTestCase):
         self.assertTrue(text.endswith("\n"), "the script ends with a whole line")
         return text.splitlines()
 
+
+class RecordedSessionTest(RecordingTestCase):
     def test_a_session_played_by_hand_replays_frame_for_frame(self):
         game = self.start()
         x = game.x
