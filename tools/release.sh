@@ -2,7 +2,7 @@
 # Builds every artifact of a release into dist/, the same bytes on every run
 # from the same source:
 #
-#   ship_VERSION_amd64.deb                            the game for Debian
+#   ship_VERSION_amd64.deb, ship_VERSION_arm64.deb   the game for Debian
 #   ship-VERSION-windows-x64.zip                      the game for Windows
 #   ship-VERSION-web.zip                              the web site
 #   ship-VERSION.tar.gz                               the source (git archive)
@@ -14,9 +14,10 @@
 # packaging/debian/changelog's latest entry must match; every date in the
 # artifacts is SOURCE_DATE_EPOCH, by default that entry's date.
 #
-# The builds go to build-release/ (amd64, windows, web), and a second
+# The builds go to build-release/ (amd64, arm64, windows, web), and a second
 # run rebuilds only what changed. Other folders, e.g. builds the test suite
-# has already made, are given as AMD64_BUILD, WINDOWS_BUILD and WEB_BUILD: a folder that is configured already is built as it is, not
+# has already made, are given as AMD64_BUILD, ARM64_BUILD, WINDOWS_BUILD and
+# WEB_BUILD: a folder that is configured already is built as it is, not
 # configured again. DIST_DIR puts the artifacts elsewhere.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,6 +25,7 @@ root=$(pwd -P)
 jobs=$(nproc)
 builds=build-release
 amd64=${AMD64_BUILD:-$builds/amd64}
+arm64=${ARM64_BUILD:-$builds/arm64}
 windows=${WINDOWS_BUILD:-$builds/windows}
 web=${WEB_BUILD:-$builds/web}
 dist=${DIST_DIR:-dist}
@@ -77,6 +79,10 @@ changelog_version=$(dpkg-parsechangelog -l "$changelog" -S Version)
 echo "release: ship $version, dated $(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S UTC')"
 host_icon_tool=$(realpath "$amd64/ship-icon")
 
+step "arm64 cross build in $arm64"
+build "$arm64" -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+  -DSHIP_HOST_ICON_TOOL="$host_icon_tool"
+
 step "Windows cross build in $windows"
 build "$windows" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DSHIP_HOST_ICON_TOOL="$host_icon_tool"
@@ -95,7 +101,7 @@ dist=$(cd "$dist" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-for arch in amd64; do
+for arch in amd64 arm64; do
   folder=${!arch}
   (cd "$folder" && cpack -G DEB -B "$scratch/deb-$arch") >"$scratch/cpack.log" 2>&1 ||
     { cat "$scratch/cpack.log" >&2; fail "cpack could not pack $folder"; }
@@ -133,7 +139,7 @@ commit=$(git commit-tree -m "ship $version" "$tree")
 git archive --format=tar --prefix="ship-$version/" "$commit" | gzip -9n >"$dist/ship-$version.tar.gz"
 unset GIT_DIR GIT_WORK_TREE
 
-(cd "$dist" && sha256sum ship_"$version"_amd64.deb \
+(cd "$dist" && sha256sum ship_"$version"_amd64.deb ship_"$version"_arm64.deb \
   "$windows_name.zip" "$web_name.zip" "ship-$version.tar.gz" >SHA256SUMS)
 step "done: $dist/"
 cat "$dist/SHA256SUMS"
