@@ -19,8 +19,14 @@ case "$purpose" in
   *) echo "install-deps: unknown purpose '$purpose' (play, windows, release or test)" >&2; exit 2 ;;
 esac
 
-installed() {  # PACKAGE: whether dpkg has it installed
-  [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null || true)" = installed ]
+# PACKAGE[:ARCH]: whether dpkg has it installed for ARCH (by default this
+# machine's own, or for all architectures). A library installed for two
+# architectures through multiarch is two packages of one name.
+native_arch=$(dpkg --print-architecture)
+installed() {
+  local name=${1%%:*} arch=${1#*:}
+  [ "$arch" != "$1" ] || arch=$native_arch
+  dpkg-query -W -f='${Architecture} ${db:Status-Status}\n' "$name" 2>/dev/null | grep -Eqx "($arch|all) installed"
 }
 
 wanted=$(sed -e 's/#.*//' "${lists[@]}" | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
@@ -52,7 +58,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 # An architecture a missing package names that dpkg does not know yet is
 # added first; the update below then reads its package lists.
-known_archs=" $(dpkg --print-architecture) $(dpkg --print-foreign-architectures | tr '\n' ' ') "
+known_archs=" $native_arch $(dpkg --print-foreign-architectures | tr '\n' ' ') "
 for pkg in "${missing[@]}"; do
   [[ $pkg == *:* ]] || continue
   arch=${pkg##*:}

@@ -34,7 +34,13 @@ fail() {
   echo "release: $*" >&2
   exit 1
 }
-step() { echo "== release: $*"; }
+# Each step is announced, and says how long it took when the next begins.
+step_name= step_start=$SECONDS
+step() {
+  [ -z "$step_name" ] || echo "release: $step_name took $((SECONDS - step_start)) s"
+  step_name=$1 step_start=$SECONDS
+  echo "== release: $step_name"
+}
 
 tools/install-deps.sh release
 
@@ -141,5 +147,5 @@ unset GIT_DIR GIT_WORK_TREE
 
 (cd "$dist" && sha256sum ship_"$version"_amd64.deb ship_"$version"_arm64.deb \
   "$windows_name.zip" "$web_name.zip" "ship-$version.tar.gz" >SHA256SUMS)
-step "done: $dist/"
+step "done: $dist/SHA256SUMS"
 cat "$dist/SHA256SUMS"
