@@ -116,13 +116,15 @@ for arch in amd64 arm64; do
 done
 
 # The zips: what the Windows build installs (its cpack zip's files), and the
-# site, each under a folder of the archive's own name.
+# site, each under a folder of the archive's own name. Packed by Debian's
+# own python3, whatever other one comes first on PATH, so that the zip
+# writer is the same on every machine of the release's Debian.
 windows_name=ship-$version-windows-x64
 cmake --install "$windows" --prefix "$scratch/$windows_name" --strip >/dev/null
-tools/release/pack_zip.py "$dist/$windows_name.zip" "$scratch/$windows_name"
+/usr/bin/python3 tools/release/pack_zip.py "$dist/$windows_name.zip" "$scratch/$windows_name"
 web_name=ship-$version-web
 cp -r "$web/site" "$scratch/$web_name"
-tools/release/pack_zip.py "$dist/$web_name.zip" "$scratch/$web_name"
+/usr/bin/python3 tools/release/pack_zip.py "$dist/$web_name.zip" "$scratch/$web_name"
 
 # The source, as git archive gives it, of a commit made for the release: the
 # source's tree, dated SOURCE_DATE_EPOCH, with no parent. A clone and the
