@@ -35,7 +35,7 @@ fail() {
   exit 1
 }
 # Each step is announced, and says how long it took when the next begins.
-step_name= step_start=$SECONDS
+step_name='' step_start=$SECONDS
 step() {
   [ -z "$step_name" ] || echo "release: $step_name took $((SECONDS - step_start)) s"
   step_name=$1 step_start=$SECONDS
@@ -78,6 +78,7 @@ build "$amd64"
 # The version, as the build has it.
 facts=$amd64/package-facts.sh
 [ -f "$facts" ] || fail "$facts is missing: $amd64 is not a build of this project"
+# shellcheck source=/dev/null
 version=$(. "$facts" && echo "$version")
 changelog_version=$(dpkg-parsechangelog -l "$changelog" -S Version)
 [ "$changelog_version" = "$version" ] ||

@@ -37,6 +37,7 @@ AMD64_BUILD=$native WINDOWS_BUILD=build-windows WEB_BUILD=build-web tools/releas
   { cat "$scratch/first.log" >&2; fail "tools/release.sh failed"; }
 echo "took $(seconds "$start")"
 cat dist/SHA256SUMS
+# shellcheck source=/dev/null
 version=$(. "$native/package-facts.sh" && echo "$version")
 tarball=dist/ship-$version.tar.gz
 [ -f "$tarball" ] || fail "$tarball is missing"
