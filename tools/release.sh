@@ -41,6 +41,8 @@ step() {
   step_name=$1 step_start=$SECONDS
   echo "== release: $step_name"
 }
+# A command that fails says so above; this line says in which step.
+trap '[ -z "$step_name" ] || echo "release: the step \"$step_name\" failed" >&2' ERR
 
 tools/install-deps.sh release
 
