@@ -19,7 +19,7 @@
 # has already made, are given as AMD64_BUILD, ARM64_BUILD, WINDOWS_BUILD and
 # WEB_BUILD: a folder that is configured already is built as it is, not
 # configured again. DIST_DIR puts the artifacts elsewhere.
-set -euo pipefail
+set -Eeuo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd -P)
 jobs=$(nproc)
