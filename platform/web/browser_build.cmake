@@ -15,14 +15,8 @@ target_link_options(ship_options INTERFACE -flto)
 
 set(ship_site_dir ${PROJECT_BINARY_DIR}/site)
 set_target_properties(ship PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ship_site_dir})
-add_custom_command(
-  OUTPUT ${ship_site_dir}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different
-    ${CMAKE_CURRENT_LIST_DIR}/index.html ${ship_site_dir}/index.html
-  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/index.html
-  COMMENT "Site page"
-  VERBATIM)
-add_custom_target(ship-site ALL DEPENDS ${ship_site_dir}/index.html)
+# The page names the game's version (@PROJECT_VERSION@).
+configure_file(${CMAKE_CURRENT_LIST_DIR}/index.html ${ship_site_dir}/index.html @ONLY)
 
 # There is no libpng here, so ship-replay has no --png and the pictures'
 # fields go unused, which clang points out.

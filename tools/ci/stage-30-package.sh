@@ -157,10 +157,13 @@ release=$("$python" -c 'import sys, xml.etree.ElementTree as t
 print(t.parse(sys.argv[1]).find("releases/release").get("version"))' \
   "$root/usr/share/metainfo/$app_id.metainfo.xml")
 [ "$release" = "$version" ] || fail "metainfo's latest release is $release, the package is $version"
-# Every dependency is a real package, present here.
+# Every dependency is a real package, present here for the package's
+# architecture (a machine with arm64 libraries through multiarch has two
+# packages of each such name).
+deb_arch=$(dpkg-deb -f "$deb" Architecture)
 for dep in $(tr ',' '\n' <<<"$depends" | sed -e 's/(.*)//' -e 's/|.*//'); do
-  [ "$(dpkg-query -W -f='${db:Status-Status}' "$dep" 2>/dev/null)" = installed ] ||
-    fail "dependency $dep is not an installed package"
+  dpkg-query -W -f='${Architecture} ${db:Status-Status}\n' "$dep" 2>/dev/null |
+    grep -Eqx "($deb_arch|all) installed" || fail "dependency $dep is not an installed package"
 done
 
 if [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ] && ! dpkg-query -W ship >/dev/null 2>&1; then
