@@ -15,6 +15,7 @@
 #include "platform/web/key_queue.h"
 #include "platform/web/page_pads.h"
 #include "platform/web/page_tick.h"
+#include "platform/web/session_recording.h"
 #include "platform/window_error.h"
 
 // The page's side, in game_page.js.
@@ -201,7 +202,7 @@ void WebRuntime::PumpEvents() {
 }  // namespace
 
 std::unique_ptr<Runtime> MakeGameRuntime() {
-    return std::make_unique<WebRuntime>();
+    return RecordSession(std::make_unique<WebRuntime>());
 }
 
 }  // namespace platform

@@ -151,10 +151,7 @@ void RecordingRuntime::WritePass() {
         return;
     }
     std::string text;
-    if (!firstPass_) {
-        platform::WriteCommand(text, {Kind::Wait, platform::TickElapsed(clock_, scriptClock_), 0});
-    }
-    text += passLines_;
+    PassText(text);
     passLines_.clear();
     passBusy_ = false;
     firstPass_ = false;
@@ -164,6 +161,21 @@ void RecordingRuntime::WritePass() {
         error_ = error;
         stopped_ = true;
         closeGame_ = true;
+    }
+}
+
+void RecordingRuntime::PassText(std::string& text) const {
+    if (!firstPass_) {
+        platform::WriteCommand(text, {Kind::Wait, platform::TickElapsed(clock_, scriptClock_), 0});
+    }
+    text += passLines_;
+}
+
+void RecordingRuntime::PendingPass(std::string& text) const {
+    // Before its first reading a pass has nothing of its own: its time goes
+    // into the next wait, as it would if the pass were left out.
+    if (!stopped_ && started_ && haveReading_ && (passBusy_ || firstPass_)) {
+        PassText(text);
     }
 }
 

@@ -34,7 +34,7 @@ namespace ship::record {
 // pass, never in the middle of a frame.
 class RecordingRuntime final : public platform::ForwardingRuntime {
   public:
-    RecordingRuntime(platform::Runtime& inner, ScriptFile& file)
+    RecordingRuntime(platform::Runtime& inner, ScriptSink& file)
         : ForwardingRuntime(inner), file_(file) {}
 
     int Run(platform::GameWindow& window) override;
@@ -50,6 +50,10 @@ class RecordingRuntime final : public platform::ForwardingRuntime {
     [[nodiscard]] long long Frames() const { return frames_; }
     // Why the recording stopped early, or empty. The game is closed then.
     [[nodiscard]] const std::string& Error() const { return error_; }
+    // Appends to `text` the pass in progress as it would be written if it
+    // ended now (nothing when it has nothing to say yet): the written script
+    // and this together are the session up to the frame last drawn.
+    void PendingPass(std::string& text) const;
 
   private:
     // The game's window as the real runtime sees it: each event is written
@@ -71,8 +75,9 @@ class RecordingRuntime final : public platform::ForwardingRuntime {
     void NoteSize();
     void EndPass();
     void WritePass();
+    void PassText(std::string& text) const;
 
-    ScriptFile& file_;
+    ScriptSink& file_;
     Relay relay_{*this};
     platform::GameWindow* game_ = nullptr;
     bool started_ = false;

@@ -6,13 +6,47 @@
 
 namespace ship::record {
 
+// Where a recording goes: whole lines, pass by pass, as the session runs.
+class ScriptSink {
+  public:
+    ScriptSink() = default;
+    ScriptSink(const ScriptSink&) = delete;
+    ScriptSink& operator=(const ScriptSink&) = delete;
+    virtual ~ScriptSink() = default;
+
+    // Empties the sink for the new recording. Returns an empty string, or
+    // the reason it failed.
+    [[nodiscard]] virtual std::string Start() = 0;
+    // Adds `text` (whole lines) in one go. Returns an empty string, or the
+    // reason it failed.
+    [[nodiscard]] virtual std::string Write(const std::string& text) = 0;
+};
+
+// A recording kept in memory (the browser's page, which has no files): one
+// string that grows at its end, so a pass costs only its own lines.
+class ScriptBuffer final : public ScriptSink {
+  public:
+    [[nodiscard]] std::string Start() override {
+        text_.clear();
+        return {};
+    }
+    [[nodiscard]] std::string Write(const std::string& text) override {
+        text_ += text;
+        return {};
+    }
+    [[nodiscard]] const std::string& Text() const { return text_; }
+
+  private:
+    std::string text_;
+};
+
 // The file a session is recorded into, written as the session goes.
 //
 // Opening only checks that the file can be written: an existing file is left
 // as it is until Start, and one that Open had to create is removed again by
 // Discard if the recording never starts. Each Flush is one write of whole
 // lines, so a program killed at any moment leaves a file of complete lines.
-class ScriptFile {
+class ScriptFile final : public ScriptSink {
   public:
     // Returns the file ready to start, or null with `error` set to one line
     // that names the path and says what is wrong.
