@@ -5,8 +5,9 @@ mergeInto(LibraryManager.library, {
   $shipPage: {
     canvas: null,
     context: null,
-    // The game's loop, paused in a yield: resumes it.
+    // The game's loop, paused in a yield, and what resumes it.
     wake: null,
+    resume: null,
     channel: null,
   },
 
@@ -68,12 +69,13 @@ mergeInto(LibraryManager.library, {
     // A message to oneself comes back as soon as the page has run what was
     // already waiting, without the 4 ms floor browsers put under repeated
     // zero timeouts: a 25 ms frame period needs finer steps than that.
-    shipPage.channel = new MessageChannel();
-    shipPage.channel.port1.onmessage = () => {
+    shipPage.resume = () => {
       const wake = shipPage.wake;
       shipPage.wake = null;
       if (wake) wake();
     };
+    shipPage.channel = new MessageChannel();
+    shipPage.channel.port1.onmessage = shipPage.resume;
     return 0;
   },
 
@@ -91,11 +93,18 @@ mergeInto(LibraryManager.library, {
     shipPage.context.putImageData(new ImageData(bytes, width, height), 0, 0);
   },
 
+  // The page sleeps on a timer when the game has that long to wait; browsers
+  // hold a timer set from a timer's own task to 4 ms at least, so a shorter
+  // wait, like none, is a message.
   ship_page_yield__deps: ['$shipPage'],
-  ship_page_yield: function () {
+  ship_page_yield: function (sleepMs) {
     return Asyncify.handleSleep((wake) => {
       shipPage.wake = wake;
-      shipPage.channel.port2.postMessage(null);
+      if (sleepMs >= 4) {
+        setTimeout(shipPage.resume, sleepMs);
+      } else {
+        shipPage.channel.port2.postMessage(null);
+      }
     });
   },
 });

@@ -3,7 +3,10 @@
 // with the shared raster and shown with one putImageData. Form_Load's loop
 // never returns, so every PumpEvents yields to the page (Asyncify unwinds the
 // game's stack and rewinds it when the page hands back), and the page's
-// events are taken then.
+// events are taken then. Between frames the yield sleeps: the page wakes a
+// little before the next frame is due and hands back at once from then on,
+// so the frame comes at the first look at the clock it is due, as on the
+// desktop, while the page idles for most of each period.
 #include <emscripten/html5.h>
 
 #include <cstdint>
@@ -24,14 +27,20 @@ int ship_page_open(int width, int height, const char* caption);
 // Puts `width` x `height` RGBA pixels on the canvas in one putImageData.
 void ship_page_show(const std::uint32_t* pixels, int width, int height);
 // Lets the page run its pending tasks (input, layout, painting) and comes
-// back as soon as they are done; see game_page.js for why not sooner.
-void ship_page_yield();
+// back after about `sleepMs` ms, or, when that is 0 or too short for the
+// browser's timers, as soon as those tasks are done; see game_page.js.
+void ship_page_yield(double sleepMs);
 }
 
 namespace platform {
 namespace {
 
 constexpr const char* CanvasSelector = "#canvas";
+
+// How long before the next frame is due the page wakes from its sleep. A
+// browser's timer fires late by up to a millisecond or so on a quiet
+// machine; the game's loop looks at the clock over and over for the rest.
+constexpr double WakeBeforeFrameMs = 2.0;
 
 // What ship_page_open reports, in its numbering.
 const char* PageOpenError(int code) {
@@ -70,7 +79,7 @@ class WebRuntime final : public Runtime {
     float ClientWidth() override { return static_cast<float>(width_); }
     float ClientHeight() override { return static_cast<float>(height_); }
     void PumpEvents() override;
-    std::int32_t GetTickCount() override { return PageTickCount(); }
+    std::int32_t GetTickCount() override;
 
   private:
     static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* self);
@@ -87,6 +96,13 @@ class WebRuntime final : public Runtime {
     // The frame being drawn, shown at the next PumpEvents.
     SoftwareFrame frame_{CanvasLayout};
     bool framePending_ = false;
+    // The first clock reading of this pass of the game's loop, the one the
+    // loop judged the frame due by; whether it has been taken.
+    double passClock_ = 0;
+    bool passRead_ = false;
+    // The earliest page clock the next frame can begin at; 0 before the
+    // first frame.
+    double nextFrameClock_ = 0;
 };
 
 int WebRuntime::Run(GameWindow& window) {
@@ -153,7 +169,20 @@ void WebRuntime::ReadClientSize() {
     }
 }
 
+std::int32_t WebRuntime::GetTickCount() {
+    const double clock = PageClock();
+    if (!passRead_) {
+        passClock_ = clock;
+        passRead_ = true;
+    }
+    return PageTickAt(clock);
+}
+
 void WebRuntime::ClearWindow() {
+    // A frame has begun in this pass. The game counts the period from a
+    // reading taken as the frame began, no earlier than the pass's first,
+    // so the next frame is not due before a period after that one's tick.
+    nextFrameClock_ = static_cast<double>(static_cast<std::uint64_t>(passClock_)) + FramePeriodMs;
     // At the size the game is using for this frame, read at the last
     // PumpEvents; the canvas cannot change before the next one.
     frame_.Clear(width_, height_);
@@ -177,7 +206,9 @@ void WebRuntime::Present() {
 
 void WebRuntime::PumpEvents() {
     Present();
-    ship_page_yield();
+    const double sleep = nextFrameClock_ - WakeBeforeFrameMs - PageClock();
+    ship_page_yield(sleep > 0 ? sleep : 0);
+    passRead_ = false;
     ReadClientSize();
     if (handlers_ != nullptr) {
         keys_.Deliver(*handlers_);
