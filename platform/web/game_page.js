@@ -79,6 +79,70 @@ mergeInto(LibraryManager.library, {
     return 0;
   },
 
+  // The touch controls: the page's elements with a data-key (index.html's
+  // buttons), each pressing the key of that code. Every finger holds the
+  // control under it, if any, and lets go when it lifts or slides off; one
+  // sliding onto another control lets go of the first and presses the
+  // second, as on a real pad. The game hears each finger as an input of its
+  // own, so fingers on different controls hold them all at once.
+  ship_page_touch_controls: function (queue) {
+    const controls = document.querySelectorAll('[data-key]');
+    if (controls.length === 0) return;
+    const root = document.documentElement;
+    // Shown on touch screens, and on any other from its first touch.
+    if (matchMedia('(pointer: coarse)').matches) root.classList.add('touch');
+    const fingers = new Map(); // a touch's identifier -> the code it holds
+    const held = (code) => [...fingers.values()].includes(code);
+    const hold = (finger, code) => {
+      const was = fingers.get(finger) || 0;
+      if (code === was) return;
+      if (code) fingers.set(finger, code);
+      else fingers.delete(finger);
+      const fire = held(17) ? 1 : 0;
+      if (was) _ship_page_touch(queue, finger, was, 0, fire);
+      if (code) _ship_page_touch(queue, finger, code, 1, fire);
+    };
+    const under = (touch) => {
+      // Old engines' parsers behind the build know no ?. operator.
+      const element = document.elementFromPoint(touch.clientX, touch.clientY);
+      const control = element && element.closest('[data-key]');
+      return control ? Number(control.dataset.key) : 0;
+    };
+    const show = () => {
+      for (const control of controls) control.classList.toggle('held', held(Number(control.dataset.key)));
+    };
+    const onTouch = (event) => {
+      root.classList.add('touch');
+      if (event.type === 'touchcancel') {
+        for (const finger of [...fingers.keys()]) hold(finger, 0);
+      } else {
+        const lifted = event.type === 'touchend';
+        for (const touch of event.changedTouches) hold(touch.identifier >>> 0, lifted ? 0 : under(touch));
+      }
+      show();
+      // No scrolling, zooming, selecting or mouse clicks made of touches:
+      // the fingers are the game's. A tap on an ordinary button still
+      // makes its click.
+      const target = event.target instanceof Element ? event.target : null;
+      if (event.cancelable && !(target && target.closest('button:not([data-key])'))) event.preventDefault();
+    };
+    for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel']) {
+      document.addEventListener(type, onTouch, { passive: false });
+    }
+    // The runtime lets go of everything when the page loses the keyboard or
+    // is hidden; the fingers held then hold nothing now.
+    const forget = () => {
+      fingers.clear();
+      show();
+    };
+    addEventListener('blur', forget);
+    document.addEventListener('visibilitychange', () => {
+      if (document.hidden) forget();
+    });
+    // A long press brings no menu.
+    document.addEventListener('contextmenu', (event) => event.preventDefault());
+  },
+
   // Milliseconds since 1970 that move steadily while the page lives:
   // performance.now() counts from the page's start, its time origin says
   // when that was.

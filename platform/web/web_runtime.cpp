@@ -7,6 +7,7 @@
 // little before the next frame is due and hands back at once from then on,
 // so the frame comes at the first look at the clock it is due, as on the
 // desktop, while the page idles for most of each period.
+#include <emscripten/em_macros.h>
 #include <emscripten/html5.h>
 
 #include <cstdint>
@@ -30,6 +31,9 @@ void ship_page_show(const std::uint32_t* pixels, int width, int height);
 // back after about `sleepMs` ms, or, when that is 0 or too short for the
 // browser's timers, as soon as those tasks are done; see game_page.js.
 void ship_page_yield(double sleepMs);
+// Sets up the page's touch controls, if it has them: each finger's press
+// and release of a control comes back as a ship_page_touch with `queue`.
+void ship_page_touch_controls(void* queue);
 }
 
 namespace platform {
@@ -127,6 +131,7 @@ void WebRuntime::Listen() {
     emscripten_set_keyup_callback(page, this, EM_TRUE, OnKey);
     emscripten_set_blur_callback(page, this, EM_TRUE, OnBlur);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
+    ship_page_touch_controls(&keys_);
 }
 
 EM_BOOL WebRuntime::OnKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
@@ -222,3 +227,20 @@ std::unique_ptr<Runtime> MakeGameRuntime() {
 }
 
 }  // namespace platform
+
+// A finger pressed or let go of a touch control (game_page.js): the finger
+// is the input, the control's key its code, so the control goes down and up
+// exactly as its key does on the keyboard. `fireHeld` says whether a finger
+// holds the fire control after this, as the Ctrl bit of a key's Shift does.
+extern "C" EMSCRIPTEN_KEEPALIVE void ship_page_touch(void* queue, std::uint32_t finger, int code,
+                                                     int down, int fireHeld) {
+    auto& keys = *static_cast<platform::KeyQueue*>(queue);
+    const platform::Input input{platform::Input::Kind::Touch, finger};
+    const auto shift = platform::ShiftBits(false, fireHeld != 0, false);
+    const auto key = static_cast<std::int16_t>(code);
+    if (down != 0) {
+        keys.Press(input, key, shift);
+    } else {
+        keys.Release(input, key, shift);
+    }
+}
