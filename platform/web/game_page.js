@@ -36,8 +36,10 @@ mergeInto(LibraryManager.library, {
     let cssHeight = (height * scale()) / ratio();
     const fit = () => {
       const s = scale();
-      const w = Math.round((cssWidth * ratio()) / s);
-      const h = Math.round((cssHeight * ratio()) / s);
+      // Whole game pixels that fit; layout's 64ths of a CSS pixel may fall
+      // a hair short of a whole one.
+      const w = Math.floor((cssWidth * ratio()) / s + 0.01);
+      const h = Math.floor((cssHeight * ratio()) / s + 0.01);
       if (canvas.width !== w) canvas.width = w;
       if (canvas.height !== h) canvas.height = h;
       canvas.style.width = (w * s) / ratio() + 'px';
@@ -65,6 +67,34 @@ mergeInto(LibraryManager.library, {
     // The canvas takes the keyboard now and whenever the frame is clicked.
     frame.addEventListener('pointerdown', () => canvas.focus({ preventScroll: true }));
     canvas.focus({ preventScroll: true });
+
+    // The full-screen button, where the browser can show a page full
+    // screen. In full screen the field is the whole screen (index.html's
+    // .full); turning the phone or leaving full screen resizes the frame,
+    // which re-fits the canvas.
+    const button = document.getElementById('fullscreen');
+    const root = document.documentElement;
+    const request = root.requestFullscreen || root.webkitRequestFullscreen;
+    if (button && request && (document.fullscreenEnabled || document.webkitFullscreenEnabled)) {
+      const current = () => document.fullscreenElement || document.webkitFullscreenElement;
+      const changed = () => {
+        root.classList.toggle('full', Boolean(current()));
+        button.setAttribute('aria-pressed', String(Boolean(current())));
+        canvas.focus({ preventScroll: true });
+      };
+      document.addEventListener('fullscreenchange', changed);
+      document.addEventListener('webkitfullscreenchange', changed);
+      button.addEventListener('click', () => {
+        if (current()) {
+          (document.exitFullscreen || document.webkitExitFullscreen).call(document);
+        } else {
+          const asked = request.call(root, { navigationUI: 'hide' });
+          if (asked) asked.catch(() => {});
+        }
+      });
+      changed();
+      button.hidden = false;
+    }
 
     // A message to oneself comes back as soon as the page has run what was
     // already waiting, without the 4 ms floor browsers put under repeated

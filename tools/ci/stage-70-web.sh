@@ -10,7 +10,7 @@ cd "$(dirname "$0")/../.."
 native=$PWD/${BUILD_DIR:-build}
 tools/build-web.sh -DSHIP_BUILD_TESTS=ON -DSHIP_NATIVE_REPLAY="$native/ship-replay"
 (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
-ctest --test-dir build-web --output-on-failure -R '^web\.(page|keys|touch)$'
+ctest --test-dir build-web --output-on-failure -R '^web\.(page|keys|touch|fit)$'
 # Verbose, so that the figures show, or why the machine was too busy to judge.
 ctest --test-dir build-web --verbose -R '^web\.frame_rate$'
 ctest --test-dir build-web --output-on-failure -R '^web\.replay$'
