@@ -4,7 +4,8 @@
 # web tests: the page, its keys and its touch controls in headless Chromium,
 # its frame rate, and the replay tool under node against the native one
 # that tools/test.sh built (build/, or $BUILD_DIR). Then, as a smoke test
-# that judges no timing, the wasm frame against the native one.
+# that judges no timing, the wasm frame against the native one and the
+# page's processor time.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 native=$PWD/${BUILD_DIR:-build}
@@ -15,3 +16,4 @@ ctest --test-dir build-web --output-on-failure -R '^web\.(page|keys|touch|fit)$'
 ctest --test-dir build-web --verbose -R '^web\.frame_rate$'
 ctest --test-dir build-web --output-on-failure -R '^web\.replay$'
 bench/web/compare_with_native.py --native-build "$native" --rounds 1
+node bench/web/page_processor_time.mjs --seconds 3
