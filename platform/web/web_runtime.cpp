@@ -42,9 +42,11 @@ namespace {
 constexpr const char* CanvasSelector = "#canvas";
 
 // How long before the next frame is due the page wakes from its sleep. A
-// browser's timer fires late by up to a millisecond or so on a quiet
-// machine; the game's loop looks at the clock over and over for the rest.
-constexpr double WakeBeforeFrameMs = 2.0;
+// browser's timer counts whole milliseconds, cut down, and on a quiet
+// machine fires a fifth of a millisecond late, seldom more than one and a
+// half; the game's loop looks at the clock over and over for the rest. Each
+// millisecond more is 4% of a core spent looking.
+constexpr double WakeBeforeFrameMs = 1.0;
 
 // What ship_page_open reports, in its numbering.
 const char* PageOpenError(int code) {
