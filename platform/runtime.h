@@ -17,6 +17,10 @@
 //     DrawCircle calls; the next PumpEvents is the moment to show it.
 //   - Drawing and size calls come only between ShowGameWindow and the return
 //     of Form_Load.
+//   - A frame begins at the first pass whose GetTickCount is FramePeriodMs or
+//     more after the previous frame's reading (the first after the reading
+//     taken before ShowGameWindow), so a backend may let its system sleep
+//     until just before then.
 // What the game assumes of a backend:
 //   - The window opens with the caption GameCaption and a black client area
 //     of StartClientWidth x StartClientHeight pixels, placed where the window
@@ -41,6 +45,8 @@ inline constexpr const char* GameCaption = "Arrow keys move, CTRL key fires";
 inline constexpr int StartClientWidth = 413;   // pixels
 inline constexpr int StartClientHeight = 380;  // pixels
 inline constexpr Colour Background = 0x000000;
+// The game's frame period: 40 frames a second.
+inline constexpr std::int32_t FramePeriodMs = 25;
 
 // The game window's side: the four events the runtime delivers.
 class GameWindow {

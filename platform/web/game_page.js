@@ -5,8 +5,9 @@ mergeInto(LibraryManager.library, {
   $shipPage: {
     canvas: null,
     context: null,
-    // The game's loop, paused in a yield: resumes it.
+    // The game's loop, paused in a yield, and what resumes it.
     wake: null,
+    resume: null,
     channel: null,
   },
 
@@ -35,8 +36,10 @@ mergeInto(LibraryManager.library, {
     let cssHeight = (height * scale()) / ratio();
     const fit = () => {
       const s = scale();
-      const w = Math.round((cssWidth * ratio()) / s);
-      const h = Math.round((cssHeight * ratio()) / s);
+      // Whole game pixels that fit; layout's 64ths of a CSS pixel may fall
+      // a hair short of a whole one.
+      const w = Math.floor((cssWidth * ratio()) / s + 0.01);
+      const h = Math.floor((cssHeight * ratio()) / s + 0.01);
       if (canvas.width !== w) canvas.width = w;
       if (canvas.height !== h) canvas.height = h;
       canvas.style.width = (w * s) / ratio() + 'px';
@@ -65,16 +68,109 @@ mergeInto(LibraryManager.library, {
     frame.addEventListener('pointerdown', () => canvas.focus({ preventScroll: true }));
     canvas.focus({ preventScroll: true });
 
+    // The full-screen button, where the browser can show a page full
+    // screen. In full screen the field is the whole screen (index.html's
+    // .full); turning the phone or leaving full screen resizes the frame,
+    // which re-fits the canvas.
+    const button = document.getElementById('fullscreen');
+    const root = document.documentElement;
+    const request = root.requestFullscreen || root.webkitRequestFullscreen;
+    if (button && request && (document.fullscreenEnabled || document.webkitFullscreenEnabled)) {
+      const current = () => document.fullscreenElement || document.webkitFullscreenElement;
+      const changed = () => {
+        root.classList.toggle('full', Boolean(current()));
+        button.setAttribute('aria-pressed', String(Boolean(current())));
+        canvas.focus({ preventScroll: true });
+      };
+      document.addEventListener('fullscreenchange', changed);
+      document.addEventListener('webkitfullscreenchange', changed);
+      button.addEventListener('click', () => {
+        if (current()) {
+          (document.exitFullscreen || document.webkitExitFullscreen).call(document);
+        } else {
+          const asked = request.call(root, { navigationUI: 'hide' });
+          if (asked) asked.catch(() => {});
+        }
+      });
+      changed();
+      button.hidden = false;
+    }
+
     // A message to oneself comes back as soon as the page has run what was
     // already waiting, without the 4 ms floor browsers put under repeated
     // zero timeouts: a 25 ms frame period needs finer steps than that.
-    shipPage.channel = new MessageChannel();
-    shipPage.channel.port1.onmessage = () => {
+    shipPage.resume = () => {
       const wake = shipPage.wake;
       shipPage.wake = null;
       if (wake) wake();
     };
+    shipPage.channel = new MessageChannel();
+    shipPage.channel.port1.onmessage = shipPage.resume;
     return 0;
+  },
+
+  // The touch controls: the page's elements with a data-key (index.html's
+  // buttons), each pressing the key of that code. Every finger holds the
+  // control under it, if any, and lets go when it lifts or slides off; one
+  // sliding onto another control lets go of the first and presses the
+  // second, as on a real pad. The game hears each finger as an input of its
+  // own, so fingers on different controls hold them all at once.
+  ship_page_touch_controls: function (queue) {
+    const controls = document.querySelectorAll('[data-key]');
+    if (controls.length === 0) return;
+    const root = document.documentElement;
+    // Shown on touch screens, and on any other from its first touch.
+    if (matchMedia('(pointer: coarse)').matches) root.classList.add('touch');
+    const fingers = new Map(); // a touch's identifier -> the code it holds
+    const held = (code) => [...fingers.values()].includes(code);
+    const hold = (finger, code) => {
+      const was = fingers.get(finger) || 0;
+      if (code === was) return;
+      if (code) fingers.set(finger, code);
+      else fingers.delete(finger);
+      const fire = held(17) ? 1 : 0;
+      if (was) _ship_page_touch(queue, finger, was, 0, fire);
+      if (code) _ship_page_touch(queue, finger, code, 1, fire);
+    };
+    const under = (touch) => {
+      // Old engines' parsers behind the build know no ?. operator.
+      const element = document.elementFromPoint(touch.clientX, touch.clientY);
+      const control = element && element.closest('[data-key]');
+      return control ? Number(control.dataset.key) : 0;
+    };
+    const show = () => {
+      for (const control of controls) control.classList.toggle('held', held(Number(control.dataset.key)));
+    };
+    const onTouch = (event) => {
+      root.classList.add('touch');
+      if (event.type === 'touchcancel') {
+        for (const finger of [...fingers.keys()]) hold(finger, 0);
+      } else {
+        const lifted = event.type === 'touchend';
+        for (const touch of event.changedTouches) hold(touch.identifier >>> 0, lifted ? 0 : under(touch));
+      }
+      show();
+      // No scrolling, zooming, selecting or mouse clicks made of touches:
+      // the fingers are the game's. A tap on an ordinary button still
+      // makes its click.
+      const target = event.target instanceof Element ? event.target : null;
+      if (event.cancelable && !(target && target.closest('button:not([data-key])'))) event.preventDefault();
+    };
+    for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel']) {
+      document.addEventListener(type, onTouch, { passive: false });
+    }
+    // The runtime lets go of everything when the page loses the keyboard or
+    // is hidden; the fingers held then hold nothing now.
+    const forget = () => {
+      fingers.clear();
+      show();
+    };
+    addEventListener('blur', forget);
+    document.addEventListener('visibilitychange', () => {
+      if (document.hidden) forget();
+    });
+    // A long press brings no menu.
+    document.addEventListener('contextmenu', (event) => event.preventDefault());
   },
 
   // Milliseconds since 1970 that move steadily while the page lives:
@@ -91,11 +187,18 @@ mergeInto(LibraryManager.library, {
     shipPage.context.putImageData(new ImageData(bytes, width, height), 0, 0);
   },
 
+  // The page sleeps on a timer when the game has that long to wait; browsers
+  // hold a timer set from a timer's own task to 4 ms at least, so a shorter
+  // wait, like none, is a message.
   ship_page_yield__deps: ['$shipPage'],
-  ship_page_yield: function () {
+  ship_page_yield: function (sleepMs) {
     return Asyncify.handleSleep((wake) => {
       shipPage.wake = wake;
-      shipPage.channel.port2.postMessage(null);
+      if (sleepMs >= 4) {
+        setTimeout(shipPage.resume, sleepMs);
+      } else {
+        shipPage.channel.port2.postMessage(null);
+      }
     });
   },
 });

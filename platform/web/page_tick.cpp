@@ -6,10 +6,14 @@ extern "C" double ship_page_clock();
 
 namespace platform {
 
-std::int32_t PageTickCount() {
+double PageClock() {
+    return ship_page_clock();
+}
+
+std::int32_t PageTickAt(double clock) {
     // Never negative and, at under 2^53 ms, exact in a double: the cut to
     // 64 bits loses nothing but the fraction.
-    const auto ms = static_cast<std::uint64_t>(ship_page_clock());
+    const auto ms = static_cast<std::uint64_t>(clock);
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms));
 }
 

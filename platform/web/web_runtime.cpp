@@ -3,8 +3,12 @@
 // with the shared raster and shown with one putImageData. Form_Load's loop
 // never returns, so every PumpEvents yields to the page (Asyncify unwinds the
 // game's stack and rewinds it when the page hands back), and the page's
-// events are taken then.
+// events are taken then. Between frames the yield sleeps: the page wakes a
+// little before the next frame is due and hands back at once from then on,
+// so the frame comes at the first look at the clock it is due, as on the
+// desktop, while the page idles for most of each period.
 #include <emscripten/em_asm.h>
+#include <emscripten/em_macros.h>
 #include <emscripten/html5.h>
 
 #include <cstdint>
@@ -27,14 +31,25 @@ int ship_page_open(int width, int height, const char* caption);
 // Puts `width` x `height` RGBA pixels on the canvas in one putImageData.
 void ship_page_show(const std::uint32_t* pixels, int width, int height);
 // Lets the page run its pending tasks (input, layout, painting) and comes
-// back as soon as they are done; see game_page.js for why not sooner.
-void ship_page_yield();
+// back after about `sleepMs` ms, or, when that is 0 or too short for the
+// browser's timers, as soon as those tasks are done; see game_page.js.
+void ship_page_yield(double sleepMs);
+// Sets up the page's touch controls, if it has them: each finger's press
+// and release of a control comes back as a ship_page_touch with `queue`.
+void ship_page_touch_controls(void* queue);
 }
 
 namespace platform {
 namespace {
 
 constexpr const char* CanvasSelector = "#canvas";
+
+// How long before the next frame is due the page wakes from its sleep. A
+// browser's timer counts whole milliseconds, cut down, and on a quiet
+// machine fires a fifth of a millisecond late, seldom more than one and a
+// half; the game's loop looks at the clock over and over for the rest. Each
+// millisecond more is 4% of a core spent looking.
+constexpr double WakeBeforeFrameMs = 1.0;
 
 // What ship_page_open reports, in its numbering.
 const char* PageOpenError(int code) {
@@ -73,7 +88,7 @@ class WebRuntime final : public Runtime {
     float ClientWidth() override { return static_cast<float>(width_); }
     float ClientHeight() override { return static_cast<float>(height_); }
     void PumpEvents() override;
-    std::int32_t GetTickCount() override { return PageTickCount(); }
+    std::int32_t GetTickCount() override;
 
   private:
     static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* self);
@@ -93,6 +108,13 @@ class WebRuntime final : public Runtime {
     // The frame being drawn, shown at the next PumpEvents.
     SoftwareFrame frame_{CanvasLayout};
     bool framePending_ = false;
+    // The first clock reading of this pass of the game's loop, the one the
+    // loop judged the frame due by; whether it has been taken.
+    double passClock_ = 0;
+    bool passRead_ = false;
+    // The earliest page clock the next frame can begin at; 0 before the
+    // first frame.
+    double nextFrameClock_ = 0;
 };
 
 int WebRuntime::Run(GameWindow& window) {
@@ -118,6 +140,7 @@ void WebRuntime::Listen() {
     emscripten_set_blur_callback(page, this, EM_TRUE, OnBlur);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
     pads_.Listen(keys_);
+    ship_page_touch_controls(&keys_);
 }
 
 EM_BOOL WebRuntime::OnKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
@@ -160,7 +183,20 @@ void WebRuntime::ReadClientSize() {
     }
 }
 
+std::int32_t WebRuntime::GetTickCount() {
+    const double clock = PageClock();
+    if (!passRead_) {
+        passClock_ = clock;
+        passRead_ = true;
+    }
+    return PageTickAt(clock);
+}
+
 void WebRuntime::ClearWindow() {
+    // A frame has begun in this pass. The game counts the period from a
+    // reading taken as the frame began, no earlier than the pass's first,
+    // so the next frame is not due before a period after that one's tick.
+    nextFrameClock_ = static_cast<double>(static_cast<std::uint64_t>(passClock_)) + FramePeriodMs;
     // At the size the game is using for this frame, read at the last
     // PumpEvents; the canvas cannot change before the next one.
     frame_.Clear(width_, height_);
@@ -185,7 +221,9 @@ void WebRuntime::Present() {
 
 void WebRuntime::PumpEvents() {
     Present();
-    ship_page_yield();
+    const double sleep = nextFrameClock_ - WakeBeforeFrameMs - PageClock();
+    ship_page_yield(sleep > 0 ? sleep : 0);
+    passRead_ = false;
     ReadClientSize();
     if (handlers_ != nullptr) {
         keys_.Deliver(*handlers_);
@@ -206,3 +244,20 @@ std::unique_ptr<Runtime> MakeGameRuntime() {
 }
 
 }  // namespace platform
+
+// A finger pressed or let go of a touch control (game_page.js): the finger
+// is the input, the control's key its code, so the control goes down and up
+// exactly as its key does on the keyboard. `fireHeld` says whether a finger
+// holds the fire control after this, as the Ctrl bit of a key's Shift does.
+extern "C" EMSCRIPTEN_KEEPALIVE void ship_page_touch(void* queue, std::uint32_t finger, int code,
+                                                     int down, int fireHeld) {
+    auto& keys = *static_cast<platform::KeyQueue*>(queue);
+    const platform::Input input{platform::Input::Kind::Touch, finger};
+    const auto shift = platform::ShiftBits(false, fireHeld != 0, false);
+    const auto key = static_cast<std::int16_t>(code);
+    if (down != 0) {
+        keys.Press(input, key, shift);
+    } else {
+        keys.Release(input, key, shift);
+    }
+}

@@ -71,7 +71,7 @@ export async function launchChromium() {
 // window.shipShown gets [start, duration] (ms) of every one; while
 // window.shipRecord is an array, it also gets each frame's lit pixels as
 // [x, y, colour] (colour 0xRRGGBB).
-function watchFrames() {
+export function watchFrames() {
   window.shipShown = [];
   window.shipRecord = null;
   const put = CanvasRenderingContext2D.prototype.putImageData;
