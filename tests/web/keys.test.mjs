@@ -1,25 +1,26 @@
-// The keys in headless Chromium, as a player presses them: the arrows turn
-// and thrust, Ctrl fires, other keys do nothing, and keys held when the page
-// loses the keyboard are let go.
+// The keys in each browser engine (engines.mjs), as a player presses them:
+// the arrows turn and thrust, Ctrl fires, other keys do nothing, and keys
+// held when the page loses the keyboard are let go.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
+import { launchEngine } from './engines.mjs';
 import {
-  launchChromium, noseAngle, openGame, picture, recordFrames, samePicture, serve, shippedSite,
+  noseAngle, openGame, picture, recordFrames, samePicture, serve, shippedSite,
   waitForFrames,
 } from './game_page.mjs';
 
 // Radians a frame of turning: 15 degrees with 3.14159 for pi.
 const TurnStep = 47.12385 / 180;
 
-let chromium;
+let engine;
 let site;
 before(async () => {
-  chromium = await launchChromium();
+  engine = await launchEngine();
   site = await serve(shippedSite);
 });
 after(async () => {
   await site?.close();
-  await chromium?.close();
+  await engine?.close();
 });
 
 // Holds `key` for `frames` frames of the game.
@@ -45,7 +46,7 @@ function shotsIn(frame) {
 
 for (const [key, sign] of [['ArrowRight', 1], ['ArrowLeft', -1]]) {
   test(`${key} turns the ship while held and stops on release`, async () => {
-    const page = await openGame(chromium.browser, site);
+    const page = await openGame(engine, site);
     const turning = await recordFrames(page, () => hold(page, key, 6));
     const angles = turning.map((frame) => noseAngle(frame));
     assert.ok(angles.at(-1) * sign > 3 * TurnStep, `turned to ${angles.at(-1)} rad`);
@@ -59,7 +60,7 @@ for (const [key, sign] of [['ArrowRight', 1], ['ArrowLeft', -1]]) {
 }
 
 test('a Ctrl tap fires one shot, which keeps moving', async () => {
-  const page = await openGame(chromium.browser, site);
+  const page = await openGame(engine, site);
   const frames = await recordFrames(page, () => hold(page, 'Control', 2), 24);
   const shots = frames.slice(-12).map(shotsIn);
   for (const seen of shots) assert.equal(seen.length, 1, `shots seen: ${JSON.stringify(seen)}`);
@@ -70,7 +71,7 @@ test('a Ctrl tap fires one shot, which keeps moving', async () => {
 });
 
 test('the up arrow thrusts the ship along its nose, and it drifts on', async () => {
-  const page = await openGame(chromium.browser, site);
+  const page = await openGame(engine, site);
   await hold(page, 'ArrowUp', 4);
   const drift = await recordFrames(page, async () => {}, 10);
   const tops = drift.map((frame) => Math.min(...frame.lit.map((p) => p[1])));
@@ -81,7 +82,7 @@ test('the up arrow thrusts the ship along its nose, and it drifts on', async () 
 });
 
 test('other keys change nothing', async () => {
-  const page = await openGame(chromium.browser, site);
+  const page = await openGame(engine, site);
   const before = await picture(page);
   const frames = await recordFrames(page, async () => {
     for (const key of ['KeyA', 'Space', 'ArrowDown', 'Shift', 'Enter', 'Digit5', 'Escape']) {
@@ -94,13 +95,13 @@ test('other keys change nothing', async () => {
 });
 
 test('keys held when the page loses the keyboard are let go', async () => {
-  const page = await openGame(chromium.browser, site);
+  const page = await openGame(engine, site);
   await page.keyboard.down('ArrowRight');
   await page.keyboard.down('Control');
   await waitForFrames(page, 3);
   // Another tab takes the keyboard, then this one gets it back; the keys
   // never come up here.
-  const other = await chromium.browser.newPage();
+  const other = await engine.newPage();
   await other.bringToFront();
   await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 200)));
   assert.equal(await page.evaluate(() => document.hasFocus()), false);

@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # The browser build and its tests: builds build-web/ (tools/build-web.sh),
 # installs the browser tests' npm packages from their lockfile, and runs the
-# web tests: the page and its keys in headless Chromium, its frame rate, and
-# the replay tool under node against the native one that tools/test.sh
-# built (build/, or $BUILD_DIR). Then, as a smoke test that judges no
-# timing, the wasm frame against the native one.
+# web tests: the page and its keys in each browser engine (engines.mjs), its
+# frame rate in each, and the replay tool under node against
+# the native one that tools/test.sh built (build/, or $BUILD_DIR). Then, as
+# a smoke test that judges no timing, the wasm frame against the native one.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 native=$PWD/${BUILD_DIR:-build}
 tools/build-web.sh -DSHIP_BUILD_TESTS=ON -DSHIP_NATIVE_REPLAY="$native/ship-replay"
 (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
-ctest --test-dir build-web --output-on-failure -R '^web\.(page|keys)$'
+ctest --test-dir build-web --output-on-failure -R '^web\.[a-z]+\.(page|keys)$'
 # Verbose, so that the figures show, or why the machine was too busy to judge.
-ctest --test-dir build-web --verbose -R '^web\.frame_rate$'
+ctest --test-dir build-web --verbose -R '^web\.[a-z]+\.frame_rate$'
 ctest --test-dir build-web --output-on-failure -R '^web\.replay$'
 bench/web/compare_with_native.py --native-build "$native" --rounds 1
