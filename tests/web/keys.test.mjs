@@ -3,7 +3,7 @@
 // held when the page loses the keyboard are let go.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { launchEngine } from './engines.mjs';
+import { launchEngine, onlyIn } from './engines.mjs';
 import {
   noseAngle, openGame, picture, recordFrames, samePicture, serve, shippedSite,
   waitForFrames,
@@ -103,7 +103,9 @@ test('a Ctrl tap fires one shot, which keeps moving', async (t) => {
 
 test('the up arrow thrusts the ship along its nose, and it drifts on', async () => {
   const page = await openGame(engine, site);
-  await hold(page, 'ArrowUp', 4);
+  // 0.1 pixels a frame more speed each frame: 0.8 after eight, well over
+  // the 3 rows in 9 frames asked below.
+  await hold(page, 'ArrowUp', 8);
   const drift = await recordFrames(page, async () => {}, 10);
   const tops = drift.map((frame) => Math.min(...frame.lit.map((p) => p[1])));
   assert.ok(tops.at(-1) < tops[0] - 3, `the nose's row went from ${tops[0]} to ${tops.at(-1)}`);
@@ -158,7 +160,9 @@ function movingShots(frames) {
   });
 }
 
-test('keys held when the page loses the keyboard are let go', async () => {
+test('keys held when the page loses the keyboard are let go', {
+  skip: onlyIn(['chromium', 'firefox'], 'another tab takes the keyboard'),
+}, async () => {
   const page = await openGame(engine, site);
   await page.keyboard.down('ArrowRight');
   await page.keyboard.down('Control');

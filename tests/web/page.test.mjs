@@ -6,7 +6,7 @@ import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { launchEngine } from './engines.mjs';
+import { launchEngine, onlyIn } from './engines.mjs';
 import {
   Red, White, openGame, picture, recordFrames, serve, shippedSite, waitForFrames,
 } from './game_page.mjs';
@@ -53,7 +53,9 @@ test('the page opens as the game window: caption, 413 x 380 canvas with the keyb
   await page.close();
 });
 
-test('on denser screens a game pixel is a whole number of screen pixels, and the client area stays 413 x 380', async () => {
+test('on denser screens a game pixel is a whole number of screen pixels, and the client area stays 413 x 380', {
+  skip: onlyIn(['chromium', 'firefox'], 'the screen pixels a CSS pixel are set through the browser\'s own protocol'),
+}, async () => {
   for (const [ratio, pixelsAcross] of [[1.5, 2], [2, 2], [3, 3]]) {
     const page = await openGame(engine, site, '', ratio);
     const seen = await page.evaluate(() => {
@@ -77,7 +79,9 @@ test('the shipped program has no test entry point', async () => {
   }
 });
 
-test('dragging the frame corner resizes the client area and moves the wrap edges', async () => {
+test('dragging the frame corner resizes the client area and moves the wrap edges', {
+  skip: onlyIn(['chromium', 'firefox'], 'WebKit\'s driver moves the pointer but does not take the frame\'s resize corner'),
+}, async () => {
   const page = await openGame(engine, site);
   const corner = await page.evaluate(() => {
     const box = document.getElementById('frame').getBoundingClientRect();

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The browser build and its tests: builds build-web/ (tools/build-web.sh),
 # installs the browser tests' npm packages from their lockfile, and runs the
-# web tests: the page and its keys in each browser engine (Chromium,
-# Firefox), its frame rate in each, and the replay tool under node against
+# web tests: the page and its keys in each browser engine (Chromium, Firefox,
+# WebKit), its frame rate in each, and the replay tool under node against
 # the native one that tools/test.sh built (build/, or $BUILD_DIR). Then, as
 # a smoke test that judges no timing, the wasm frame against the native one.
 set -euo pipefail
