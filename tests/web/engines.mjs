@@ -166,6 +166,11 @@ async function launchWebKit() {
       ...process.env, DISPLAY: display, HOME: home, XDG_CONFIG_HOME: path.join(home, 'config'),
       XDG_CACHE_HOME: path.join(home, 'cache'), XDG_DATA_HOME: path.join(home, 'data'),
       XDG_RUNTIME_DIR: home, NO_AT_BRIDGE: '1', GTK_A11Y: 'none',
+      // With no GPU, accelerated compositing goes through the X server's
+      // software OpenGL, which on two cores holds a putImageData for tens
+      // of milliseconds and the page under 35 frames a second. Painting
+      // without it keeps what is measured the page's own work.
+      WEBKIT_DISABLE_COMPOSITING_MODE: '1',
     };
     const server = child(process.env.WEBKIT_DRIVER ?? 'WebKitWebDriver', [`--port=${port}`], { env });
     parts.push(server);
@@ -189,7 +194,7 @@ async function launchWebKit() {
         'webkitgtk:browserOptions': { binary: miniBrowser(), args: ['--automation'] },
       })
       .build());
-    parts.push({ close: () => driver.quit() });
+    parts.push({ close: () => within(15000, 'closing the MiniBrowser session', driver.quit()) });
     const page = new WebKitPage(driver);
     return {
       name: 'webkit',

@@ -79,9 +79,7 @@ test('the shipped program has no test entry point', async () => {
   }
 });
 
-test('dragging the frame corner resizes the client area and moves the wrap edges', {
-  skip: onlyIn(['chromium', 'firefox'], 'WebKit\'s driver moves the pointer but does not take the frame\'s resize corner'),
-}, async () => {
+test('dragging the frame corner resizes the client area and moves the wrap edges', async () => {
   const page = await openGame(engine, site);
   const corner = await page.evaluate(() => {
     const box = document.getElementById('frame').getBoundingClientRect();
