@@ -89,7 +89,7 @@ test('a Ctrl tap fires one shot, which keeps moving', async (t) => {
     const [down, up] = await page.evaluate(() => window.ctrlAt);
     await page.close();
     held.push(Math.round(up - down));
-    if (up - down >= TapMs) continue;
+    if (!(up - down < TapMs)) continue;
 
     const shots = frames.slice(-12).map(shotsIn);
     for (const seen of shots) assert.equal(seen.length, 1, `shots seen: ${JSON.stringify(seen)}`);
@@ -131,7 +131,7 @@ test('other keys change nothing', async () => {
 // the frames but not in all of them, in 8-connected pieces, one a shot
 // (shots move 3 pixels a frame, and two fired 200 ms apart are far from
 // each other). A shot crossing the ship's lines keeps the pixels off them,
-// so it is counted there too. Resolves to the number of shots each frame.
+// so it is counted there too. The number of shots in each frame.
 function movingShots(frames) {
   const key = ([x, y]) => `${x},${y}`;
   const still = new Set(frames[0].lit.map(key));
