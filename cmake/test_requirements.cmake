@@ -95,11 +95,15 @@ macro(ship_test_program variable program package)
 endmacro()
 
 if(EMSCRIPTEN)
-  # The page in headless Chromium, the replay tool under node, and the
-  # model's random scripts in Python. (The npm packages come with the test
-  # stage, from tests/web/package-lock.json.)
+  # The page in three browser engines (headless Chromium, Firefox ESR,
+  # WebKitGTK's MiniBrowser through its WebDriver on an Xvfb), the replay
+  # tool under node, and the model's random scripts in Python. (The npm
+  # packages come with the test stage, from tests/web/package-lock.json.)
   ship_test_program(SHIP_NODE node nodejs)
   ship_test_program(SHIP_CHROMIUM chromium chromium)
+  ship_test_program(SHIP_FIREFOX firefox-esr firefox-esr)
+  ship_test_program(SHIP_WEBKIT_DRIVER WebKitWebDriver webkit2gtk-driver)
+  ship_test_program(SHIP_XVFB Xvfb xvfb)
   ship_test_program(SHIP_PYTHON3 python3 python3)
 else()
   if(WIN32)

@@ -1,12 +1,13 @@
-// 40 frames a second in headless Chromium, with no shots and with 32,767
-// shots in flight, and how much of each 25 ms frame the work takes. A
-// timing: it wants the machine to itself, so it first waits (up to three
-// minutes) for the load average to drop below 1, and says so when it cannot
-// judge.
+// 40 frames a second in each browser engine (engines.mjs), with no shots
+// and with 32,767 shots in flight, and how much of each 25 ms frame the
+// work takes. A timing: it wants the machine to itself, so it first waits
+// (up to three minutes) for the load average to drop below 1, and says so
+// when it cannot judge.
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { after, before, test } from 'node:test';
-import { launchChromium, openGame, serve, testSite, waitForFrames } from './game_page.mjs';
+import { launchEngine } from './engines.mjs';
+import { openGame, serve, testSite, waitForFrames } from './game_page.mjs';
 
 const MeasureMs = 5000;
 const WantedRate = 40; // frames a second
@@ -33,17 +34,17 @@ async function quietMachine() {
   return load;
 }
 
-let chromium;
+let engine;
 let site;
 let load;
 before(async () => {
   load = await quietMachine();
-  chromium = await launchChromium();
+  engine = await launchEngine();
   site = await serve(testSite);
 });
 after(async () => {
   await site?.close();
-  await chromium?.close();
+  await engine?.close();
 });
 
 function percentile(values, p) {
@@ -57,7 +58,7 @@ for (const shots of [0, 32767]) {
       t.skip(`not judged: the machine stayed busy (load average ${load})`);
       return;
     }
-    const page = await openGame(chromium.browser, site, `?shots=${shots}`);
+    const page = await openGame(engine, site, `?shots=${shots}`);
     await waitForFrames(page, 40);
     const from = Date.now();
     const shown = await page.evaluate(async (ms) => {

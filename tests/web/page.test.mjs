@@ -1,28 +1,29 @@
-// The shipped page in headless Chromium: the window as it opens, its first
-// picture, resizing, what the page keeps from the browser, and the errors a
-// broken site shows.
+// The shipped page in each browser engine (engines.mjs): the window as it
+// opens, its first picture, resizing, what the page keeps from the browser,
+// and the errors a broken site shows.
 import assert from 'node:assert/strict';
 import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
+import { launchEngine, onlyIn } from './engines.mjs';
 import {
-  Red, White, launchChromium, openGame, picture, recordFrames, serve, shippedSite, waitForFrames,
+  Red, White, openGame, picture, recordFrames, serve, shippedSite, waitForFrames,
 } from './game_page.mjs';
 
-let chromium;
+let engine;
 let site;
 before(async () => {
-  chromium = await launchChromium();
+  engine = await launchEngine();
   site = await serve(shippedSite);
 });
 after(async () => {
   await site?.close();
-  await chromium?.close();
+  await engine?.close();
 });
 
 test('the page opens as the game window: caption, 413 x 380 canvas with the keyboard, the ship alone', async () => {
-  const page = await openGame(chromium.browser, site);
+  const page = await openGame(engine, site);
   assert.equal(await page.title(), 'Arrow keys move, CTRL key fires');
   const layout = await page.evaluate(() => {
     const canvas = document.getElementById('canvas');
@@ -52,9 +53,11 @@ test('the page opens as the game window: caption, 413 x 380 canvas with the keyb
   await page.close();
 });
 
-test('on denser screens a game pixel is a whole number of screen pixels, and the client area stays 413 x 380', async () => {
+test('on denser screens a game pixel is a whole number of screen pixels, and the client area stays 413 x 380', {
+  skip: onlyIn(['chromium', 'firefox'], 'the screen pixels a CSS pixel are set through the browser\'s own protocol'),
+}, async () => {
   for (const [ratio, pixelsAcross] of [[1.5, 2], [2, 2], [3, 3]]) {
-    const page = await openGame(chromium.browser, site, '', ratio);
+    const page = await openGame(engine, site, '', ratio);
     const seen = await page.evaluate(() => {
       const canvas = document.getElementById('canvas');
       const box = canvas.getBoundingClientRect();
@@ -77,7 +80,7 @@ test('the shipped program has no test entry point', async () => {
 });
 
 test('dragging the frame corner resizes the client area and moves the wrap edges', async () => {
-  const page = await openGame(chromium.browser, site);
+  const page = await openGame(engine, site);
   const corner = await page.evaluate(() => {
     const box = document.getElementById('frame').getBoundingClientRect();
     return { x: box.right - 3, y: box.bottom - 3 };
@@ -110,7 +113,7 @@ test('dragging the frame corner resizes the client area and moves the wrap edges
 });
 
 test('the page keeps the arrows and Ctrl shortcuts from the browser, not other keys', async () => {
-  const page = await openGame(chromium.browser, site);
+  const page = await openGame(engine, site);
   await page.evaluate(() => {
     window.stopped = {};
     document.addEventListener('keydown', (e) => {
@@ -143,7 +146,7 @@ async function brokenSite(change) {
 }
 
 async function shownLine(broken) {
-  const page = await chromium.browser.newPage();
+  const page = await engine.newPage();
   await page.goto(`${broken.url}index.html`);
   await page.waitForFunction(() => document.getElementById('controls').textContent.startsWith('ship:'),
     { timeout: 15000 });

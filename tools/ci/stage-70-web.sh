@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The browser build and its tests: builds build-web/ (tools/build-web.sh),
 # installs the browser tests' npm packages from their lockfile, and runs the
-# web tests: the page, its keys, pads and touch controls in headless
-# Chromium, its frame rate, and the replay tool under node against the native
-# one that tools/test.sh built (build/, or $BUILD_DIR). Then, as a smoke test
-# that judges no timing, the wasm frame against the native one and the page's
+# web tests: the page and its keys in each browser engine (Chromium, Firefox,
+# WebKit), its pads and touch controls in headless Chromium, its frame rate
+# in each engine, and the replay tool under node against the native one that
+# tools/test.sh built (build/, or $BUILD_DIR). Then, as a smoke test that
+# judges no timing, the wasm frame against the native one and the page's
 # processor time. A session saved on the page is replayed by the native tool
 # and by the Windows one that stage-60-windows.sh left in build-windows/,
 # under Wine.
@@ -14,9 +15,9 @@ native=$PWD/${BUILD_DIR:-build}
 tools/build-web.sh -DSHIP_BUILD_TESTS=ON -DSHIP_NATIVE_REPLAY="$native/ship-replay" \
   -DSHIP_WINDOWS_BUILD="$PWD/${WINDOWS_BUILD_DIR:-build-windows}"
 (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
-ctest --test-dir build-web --output-on-failure -R '^web\.(page|keys|pad|touch|fit|session)$'
+ctest --test-dir build-web --output-on-failure -R '^web\.([a-z]+\.(page|keys)|pad|touch|fit|session)$'
 # Verbose, so that the figures show, or why the machine was too busy to judge.
-ctest --test-dir build-web --verbose -R '^web\.frame_rate$'
+ctest --test-dir build-web --verbose -R '^web\.[a-z]+\.frame_rate$'
 ctest --test-dir build-web --output-on-failure -R '^web\.replay$'
 bench/web/compare_with_native.py --native-build "$native" --rounds 1
 node bench/web/page_processor_time.mjs --seconds 3
