@@ -94,6 +94,7 @@ class SoftwareFrame {
     [[nodiscard]] int Width() const { return frame_.width; }
     [[nodiscard]] int Height() const { return frame_.height; }
     [[nodiscard]] int Pitch() const { return frame_.pitch; }
+    [[nodiscard]] const PixelBuffer& Buffer() const { return frame_; }
 
   private:
     // Nearly every drawing call of a frame has the colour of the one before

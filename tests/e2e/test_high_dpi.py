@@ -15,6 +15,9 @@ SCALE = 2
 
 
 class HighDpiTest(ScreenTestCase):
+    # Room for the window at twice its size wherever it is placed.
+    screen_size = (1920, 1200)
+
     def start_at_high_dpi(self):
         """The game, started on the desktop at DPI."""
         with XDisplay(self.screen.display) as x:
@@ -30,13 +33,16 @@ class HighDpiTest(ScreenTestCase):
         standard_game = self.start_game()
         standard = standard_game.steady_picture()
         self.assertEqual((standard.width, standard.height), START_SIZE)
-        standard_game.stop()
+        standard_game.close_like_a_window_manager()
+        self.assertEqual(standard_game.wait_exit(), 0)
 
         game = self.start_at_high_dpi()
         self.assertEqual(game.size(), (START_SIZE[0] * SCALE, START_SIZE[1] * SCALE))
         picture = game.steady_picture()
         self.assertEqual(picture.lit, pic.enlarged(standard.lit, SCALE),
                          "the picture at 96 DPI, each pixel a block of 2 x 2")
+        game.close_like_a_window_manager()
+        self.assertEqual(game.wait_exit(), 0)
 
     def test_keys_turn_the_ship(self):
         game = self.start_at_high_dpi()
@@ -53,6 +59,8 @@ class HighDpiTest(ScreenTestCase):
         settled = pic.game_pixels(game.steady_picture(), SCALE)
         self.assertIsNotNone(settled, "every game pixel a whole block of one colour")
         self.assertGreater(pic.heading_steps(settled), 0, "turned clockwise, and stopped")
+        game.close_like_a_window_manager()
+        self.assertEqual(game.wait_exit(), 0)
 
 
 if __name__ == "__main__":
