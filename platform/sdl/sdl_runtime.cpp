@@ -3,6 +3,7 @@
 // headless drivers are there for tests that name one in SDL_VIDEODRIVER.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -151,12 +152,15 @@ class SdlRuntime final : public Runtime {
     // The scale is the display server's, which it may change (a window moved
     // to another output), rather than one read once at the start.
     bool serverScale_ = false;
-    // At scale 1 the frame being drawn lives in the window surface, in the
-    // surface's own pixel layout; at a larger one it is drawn at game size
-    // in pixels of its own and enlarged into the surface. Either way it is
-    // shown in one go at the next PumpEvents. A resize replaces the surface.
+    // Where a game pixel is one pixel of the window surface, the frame being
+    // drawn lives in the surface, in the surface's own pixel layout; where
+    // it is a block of surfaceScale_ x surfaceScale_, it is drawn at game
+    // size in pixels of its own and enlarged into the surface. Either way it
+    // is shown in one go at the next PumpEvents. A resize replaces the
+    // surface.
     SDL_Surface* surface_ = nullptr;
     PixelBuffer surfacePixels_;
+    int surfaceScale_ = 1;
     bool surfaceStale_ = true;
     bool framePending_ = false;
     SoftwareFrame frame_{PixelLayout{}};  // laid out as each surface says
@@ -191,6 +195,7 @@ bool SdlRuntime::Open(std::string& error) {
         return false;
     }
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (!StartVideo(error) || !CreateWindow(error)) {
         return false;
     }
@@ -308,7 +313,15 @@ bool SdlRuntime::TakeSurface(std::string& error) {
     }
     surfacePixels_ = {static_cast<std::uint32_t*>(surface_->pixels), surface_->w, surface_->h,
                       surface_->pitch / 4};
-    if (scale_ == 1) {
+    // The surface has the window's screen pixels, or (SDL before 2.28, on a
+    // display server that scales windows) the window's size in the
+    // desktop's units, which SDL enlarges to the screen pixels itself, by
+    // whole pixels too (its texture scaling is "nearest", set in Open).
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    SDL_GetWindowSizeInPixels(window_, &pixelWidth, &pixelHeight);
+    surfaceScale_ = pixelWidth > 0 ? std::max(1, scale_ * surface_->w / pixelWidth) : scale_;
+    if (surfaceScale_ == 1) {
         frame_.DrawInto(surfacePixels_, SurfaceLayout(*surface_->format));
     } else {
         frame_.SetLayout(SurfaceLayout(*surface_->format));
@@ -350,7 +363,7 @@ void SdlRuntime::ClearWindow() {
             exitStatus_ = 1;
         }
     }
-    if (scale_ > 1) {
+    if (surfaceScale_ > 1) {
         // A window too small for one block still shows its black.
         frame_.Clear(width_, height_);
         framePending_ = surfacePixels_.pixels != nullptr;
@@ -373,8 +386,8 @@ void SdlRuntime::DrawCircle(float x, float y, float radius, Colour colour) {
 
 void SdlRuntime::Present() {
     if (framePending_ && !surfaceStale_) {
-        if (scale_ > 1) {
-            frame_.EnlargeInto(surfacePixels_, scale_);
+        if (surfaceScale_ > 1) {
+            frame_.EnlargeInto(surfacePixels_, surfaceScale_);
         }
         SDL_UpdateWindowSurface(window_);
     }
