@@ -59,11 +59,19 @@ void SoftwareFrame::EnlargeInto(const PixelBuffer& target, int scale) const {
         // the rest of the block's rows are copies of it.
         const std::uint32_t* from = frame_.pixels + static_cast<std::ptrdiff_t>(y) * frame_.pitch;
         std::uint32_t* const first = row(y * scale);
-        std::uint32_t* to = first;
-        for (int x = 0; x < across; ++x) {
-            to = std::fill_n(to, scale, from[x]);
+        if (scale == 2) {
+            // The usual high-DPI scale, in a loop the compiler vectorises.
+            for (int x = 0; x < across; ++x) {
+                first[2 * x] = from[x];
+                first[2 * x + 1] = from[x];
+            }
+        } else {
+            std::uint32_t* to = first;
+            for (int x = 0; x < across; ++x) {
+                to = std::fill_n(to, scale, from[x]);
+            }
         }
-        std::fill(to, first + target.width, background);
+        std::fill(first + across * scale, first + target.width, background);
         for (int copy = 1; copy < scale; ++copy) {
             std::copy_n(first, target.width, row(y * scale + copy));
         }

@@ -206,7 +206,7 @@ bool Win32Runtime::Open(std::string& error) {
     // The size asked for is the whole window's: the client area plus the
     // frame and caption this style puts around it. Until the window is
     // there, its monitor and so its DPI are unknown: it is made at the size
-    // for the system's DPI, then, still hidden, given the size for its own.
+    // for 96 DPI, then, still hidden, given the size for its own.
     SIZE size{};
     if (!WindowSizeFor(StartClientWidth, StartClientHeight, USER_DEFAULT_SCREEN_DPI, size)) {
         error = SystemError("AdjustWindowRectExForDpi");
@@ -221,8 +221,7 @@ bool Win32Runtime::Open(std::string& error) {
     }
     const UINT dpi = GetDpiForWindow(window_);
     scale_ = WindowScale(dpi / StandardDpi);
-    if (scale_ > 1 &&
-        WindowSizeFor(StartClientWidth * scale_, StartClientHeight * scale_, dpi, size)) {
+    if (WindowSizeFor(StartClientWidth * scale_, StartClientHeight * scale_, dpi, size)) {
         SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
