@@ -184,7 +184,7 @@ TEST(SoftwareFrame, EnlargedEachPixelIsABlockAndTheLeftoverStripIsBackground) {
     // many for whole blocks, which stay black, like any stale pixel.
     std::vector<std::uint32_t> target(40, U);
     for (int y = 0; y < 5; ++y) {
-        std::fill_n(target.begin() + y * 8, 7, 0x123456U);
+        std::fill_n(target.begin() + std::ptrdiff_t{y} * 8, 7, 0x123456U);
     }
     frame.EnlargeInto({target.data(), 7, 5, 8}, 2);
     EXPECT_EQ(target, (std::vector<std::uint32_t>{R, R, 0, 0, W, W, 0, U,  //
