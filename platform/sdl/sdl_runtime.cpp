@@ -260,8 +260,9 @@ bool SdlRuntime::CreateWindow(std::string& error) {
 
 // The window's scale: the one the user chose, or on X11 the desktop's
 // Xft.dpi (the window, sized in screen pixels there, is made that much
-// larger while still hidden, and placed anew for that size), or else the display server's own for
-// the window, as the ratio of its screen pixels to its size.
+// larger while still hidden, and placed anew for that size), or else the
+// display server's own for the window, as the ratio of its screen pixels to
+// its size.
 void SdlRuntime::TakeScale() {
     const int chosen = ChosenScale();
     const std::optional<double> x11 = chosen > 0 ? std::nullopt : X11DesktopFactor(window_);
