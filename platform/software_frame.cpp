@@ -61,7 +61,7 @@ void SoftwareFrame::EnlargeInto(const PixelBuffer& target, int scale) const {
         std::uint32_t* const first = row(y * scale);
         if (scale == 2) {
             // The usual high-DPI scale, in a loop the compiler vectorises.
-            for (int x = 0; x < across; ++x) {
+            for (std::ptrdiff_t x = 0; x < across; ++x) {
                 first[2 * x] = from[x];
                 first[2 * x + 1] = from[x];
             }
@@ -71,7 +71,7 @@ void SoftwareFrame::EnlargeInto(const PixelBuffer& target, int scale) const {
                 to = std::fill_n(to, scale, from[x]);
             }
         }
-        std::fill(first + across * scale, first + target.width, background);
+        std::fill(first + std::ptrdiff_t{across} * scale, first + target.width, background);
         for (int copy = 1; copy < scale; ++copy) {
             std::copy_n(first, target.width, row(y * scale + copy));
         }
