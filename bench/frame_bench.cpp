@@ -1,6 +1,9 @@
 // Frame/N: one whole frame with N shots in flight, through the game's own
 // frame loop and the real SDL backend on a headless video driver: the
 // update, clearing the window, the ship, the shots, and showing the picture.
+// FrameAtScale2/N: the same in a window of scale 2, as on a desktop at
+// 192 DPI: the frame drawn at game size and enlarged into the window's
+// 826 x 760 pixels.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -20,9 +23,11 @@ namespace {
 // runs the same anywhere, display or not.
 constexpr const char* HeadlessDriver = "dummy";
 
-void Frame(benchmark::State& bm) {
-    // The backend reads the driver's name from the environment when it opens.
+void FrameAtScale(benchmark::State& bm, const char* scale) {
+    // The backend reads the driver's name and the scale from the
+    // environment when it opens.
     setenv("SDL_VIDEODRIVER", HeadlessDriver, 1);
+    setenv("SHIP_SCALE", scale, 1);
     const auto sdl = platform::MakeGameRuntime();
     // The first frame, which works out every shot's step, runs before the
     // first KeepRunning and so outside the timing.
@@ -53,8 +58,17 @@ void Frame(benchmark::State& bm) {
                            benchmark::Counter::kAvgIterations);
 }
 
+void Frame(benchmark::State& bm) {
+    FrameAtScale(bm, "1");
+}
+
+void FrameAtScale2(benchmark::State& bm) {
+    FrameAtScale(bm, "2");
+}
+
 }  // namespace
 
 BENCHMARK(Frame)->Apply(bench::AtShotCounts);
+BENCHMARK(FrameAtScale2)->Apply(bench::AtShotCounts);
 
 }  // namespace ship

@@ -37,6 +37,17 @@ inline constexpr PixelLayout DibLayout{16, 8, 0, 0, 0, 0, 0};
 // 0xAABBGGRR, the game's own colour with the alpha byte set.
 inline constexpr PixelLayout CanvasLayout{0, 8, 16, 0, 0, 0, 0xFF000000U};
 
+// The largest window scale taken: beyond it a desktop's figure is more
+// likely wrong than a screen that dense.
+inline constexpr int MaxWindowScale = 8;
+
+// The whole-number scale of a window on a desktop that enlarges everything
+// by `factor` (1 at 96 DPI): the nearest whole number, at least 1, so that
+// at 125% a game pixel stays one screen pixel and at 150% or 200% it is a
+// block of 2 x 2. Each game pixel is a whole block, so no line is ever
+// drawn thicker or thinner than another, or smoothed.
+[[nodiscard]] int WindowScale(double factor);
+
 // One frame of the game drawn in memory with the shared raster, for the
 // backends that show a whole frame in one go. Its pixels are either its own
 // (Clear with a size makes them) or someone else's, such as a window
@@ -68,14 +79,24 @@ class SoftwareFrame {
         }
     }
 
+    // Shows the frame in `target`, laid out as the frame is, with each of
+    // its pixels a block of `scale` x `scale` from the top left. Whatever of
+    // `target` the blocks do not cover (a strip narrower than a block, or
+    // all of it while the frame has no pixels) is background.
+    void EnlargeInto(const PixelBuffer& target, int scale) const;
+
+    // From now on makes its pixels in `layout` (a frame of its own that is
+    // enlarged into a surface laid out that way).
+    void SetLayout(PixelLayout layout);
+
     [[nodiscard]] bool HasPixels() const { return frame_.pixels != nullptr; }
     [[nodiscard]] const std::uint32_t* Pixels() const { return frame_.pixels; }
     [[nodiscard]] int Width() const { return frame_.width; }
     [[nodiscard]] int Height() const { return frame_.height; }
     [[nodiscard]] int Pitch() const { return frame_.pitch; }
+    [[nodiscard]] const PixelBuffer& Buffer() const { return frame_; }
 
   private:
-    void SetLayout(PixelLayout layout);
     // Nearly every drawing call of a frame has the colour of the one before
     // (thousands of shots, all white): its pixel is kept rather than made
     // again each time.

@@ -1,11 +1,15 @@
 // The frame the backends draw in memory: each system's pixel layout gets
 // the game's colours right, a frame of its own is all background at every
-// clear, and a frame drawn into someone else's pixels stays inside them.
+// clear, a frame drawn into someone else's pixels stays inside them, and a
+// frame enlarged for a high-DPI window is whole blocks of its pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "platform/raster.h"
@@ -139,6 +143,82 @@ TEST(SoftwareFrame, DrawnIntoGivenPixelsItStaysWithinTheirWidth) {
     frame.Clear();
     frame.Line(0.0F, 0.0F, 2.0F, 2.0F, White);
     EXPECT_EQ(surface, before);
+}
+
+TEST(WindowScale, TheDesktopsFactorToTheNearestWholeNumberAtLeastOne) {
+    const struct {
+        double factor;
+        int scale;
+    } cases[] = {
+        {1.0, 1},   {1.25, 1},         {1.49, 1},
+        {1.5, 2},   {1.75, 2},         {2.0, 2},
+        {2.49, 2},  {2.5, 3},          {3.0, 3},
+        {0.5, 1},   {0.0, 1},          {-2.0, 1},
+        {7.4, 7},   {8.0, 8},          {9.0, 8},
+        {1e300, 8}, {std::nan(""), 1}, {std::numeric_limits<double>::infinity(), 8},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WindowScale(c.factor), c.scale) << c.factor;
+    }
+}
+
+// A frame of 3 x 2 with a pixel of each kind, so that every block shows
+// which game pixel it came from.
+SoftwareFrame ThreeByTwo() {
+    SoftwareFrame frame(DibLayout);
+    frame.Clear(3, 2);
+    frame.Line(0.0F, 0.0F, 0.0F, 0.0F, Red);    // 0xFF0000
+    frame.Line(2.0F, 0.0F, 2.0F, 0.0F, White);  // 0xFFFFFF
+    frame.Line(1.0F, 1.0F, 1.0F, 1.0F, Blue);   // 0x0000FF
+    return frame;
+}
+
+TEST(SoftwareFrame, EnlargedEachPixelIsABlockAndTheLeftoverStripIsBackground) {
+    constexpr std::uint32_t R = 0xFF0000;
+    constexpr std::uint32_t W = 0xFFFFFF;
+    constexpr std::uint32_t L = 0x0000FF;
+    constexpr std::uint32_t U = 0xDEADBEEF;  // past the target's width: never touched
+    const SoftwareFrame frame = ThreeByTwo();
+
+    // Scale 2 into 7 x 5 pixels, rows 8 apart: one column and one row too
+    // many for whole blocks, which stay black, like any stale pixel.
+    std::vector<std::uint32_t> target(40, U);
+    for (int y = 0; y < 5; ++y) {
+        std::fill_n(target.begin() + std::ptrdiff_t{y} * 8, 7, 0x123456U);
+    }
+    frame.EnlargeInto({target.data(), 7, 5, 8}, 2);
+    EXPECT_EQ(target, (std::vector<std::uint32_t>{R, R, 0, 0, W, W, 0, U,  //
+                                                  R, R, 0, 0, W, W, 0, U,  //
+                                                  0, 0, L, L, 0, 0, 0, U,  //
+                                                  0, 0, L, L, 0, 0, 0, U,  //
+                                                  0, 0, 0, 0, 0, 0, 0, U}));
+
+    // Scale 1 is the frame itself; a target smaller than the frame shows
+    // its top left in whole blocks, and one less than a block high none.
+    std::vector<std::uint32_t> same(6, U);
+    frame.EnlargeInto({same.data(), 3, 2, 3}, 1);
+    EXPECT_EQ(same, Copy(frame));
+    std::vector<std::uint32_t> corner(8, U);
+    frame.EnlargeInto({corner.data(), 4, 2, 4}, 2);
+    EXPECT_EQ(corner, (std::vector<std::uint32_t>{R, R, 0, 0, R, R, 0, 0}));
+    std::vector<std::uint32_t> low(4, U);
+    frame.EnlargeInto({low.data(), 4, 1, 4}, 2);
+    EXPECT_EQ(low, std::vector<std::uint32_t>(4, 0));
+}
+
+TEST(SoftwareFrame, EnlargedWithoutPixelsTheTargetIsAllBackground) {
+    SoftwareFrame frame(CanvasLayout);
+    std::vector<std::uint32_t> target(6, 0xDEADBEEF);
+    frame.EnlargeInto({target.data(), 3, 2, 3}, 2);
+    EXPECT_EQ(target, std::vector<std::uint32_t>(6, 0xFF000000));
+
+    // The layout is the one set last: the background of an ARGB surface.
+    frame.SetLayout(PixelLayout{16, 8, 0, 0, 0, 0, 0xFF000000});
+    frame.Clear(1, 1);
+    frame.Line(0.0F, 0.0F, 0.0F, 0.0F, Red);
+    frame.EnlargeInto({target.data(), 3, 2, 3}, 2);
+    EXPECT_EQ(target, (std::vector<std::uint32_t>{0xFFFF0000, 0xFFFF0000, 0xFF000000,  //
+                                                  0xFFFF0000, 0xFFFF0000, 0xFF000000}));
 }
 
 }  // namespace

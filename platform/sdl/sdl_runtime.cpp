@@ -3,10 +3,12 @@
 // headless drivers are there for tests that name one in SDL_VIDEODRIVER.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "platform/sdl/sdl_pads.h"
 #include "platform/sdl/sdl_pixels.h"
 #include "platform/sdl/system_tick.h"
+#include "platform/sdl/x11_desktop_scale.h"
 #include "platform/sdl/x11_display_loss.h"
 #include "platform/sdl/x11_window_placement.h"
 #include "platform/ship_icon.h"
@@ -63,6 +66,21 @@ std::string CurrentDriver() {
     return std::string("the ") + (driver != nullptr ? driver : "current") + " video driver";
 }
 
+// The scale the user sets in SHIP_SCALE for a desktop that does not say its
+// own: 0 when it is not set, -1 when it is not one the game takes.
+int ChosenScale() {
+    const char* text = SDL_getenv("SHIP_SCALE");
+    if (text == nullptr || text[0] == '\0') {
+        return 0;
+    }
+    char* end = nullptr;
+    const long scale = std::strtol(text, &end, 10);
+    if (*end != '\0' || scale < 1 || scale > MaxWindowScale) {
+        return -1;
+    }
+    return static_cast<int>(scale);
+}
+
 // SDL's own word on what went wrong, in brackets, where it has one.
 std::string SdlReason() {
     const std::string reason = SDL_GetError();
@@ -102,6 +120,8 @@ class SdlRuntime final : public Runtime {
     bool StartVideo(std::string& error);
     bool CreateWindow(std::string& error);
     bool TakeSurface(std::string& error);
+    void TakeScale();
+    void Measure();
     void Close();
     void Present();
     void Deliver(const SDL_Event& event);
@@ -123,12 +143,24 @@ class SdlRuntime final : public Runtime {
     // is asked to end at the next PumpEvents, and the program fails.
     bool surfaceLost_ = false;
     int exitStatus_ = 0;
+    // The client area in game pixels: screen pixels over the scale.
     int width_ = StartClientWidth;
     int height_ = StartClientHeight;
-    // The frame being drawn lives in the window surface, in the surface's
-    // own pixel layout, and is shown in one go at the next PumpEvents. A
-    // resize replaces the surface.
+    // Each game pixel is a block of scale_ x scale_ screen pixels (see
+    // TakeScale).
+    int scale_ = 1;
+    // The scale is the display server's, which it may change (a window moved
+    // to another output), rather than one read once at the start.
+    bool serverScale_ = false;
+    // Where a game pixel is one pixel of the window surface, the frame being
+    // drawn lives in the surface, in the surface's own pixel layout; where
+    // it is a block of surfaceScale_ x surfaceScale_, it is drawn at game
+    // size in pixels of its own and enlarged into the surface. Either way it
+    // is shown in one go at the next PumpEvents. A resize replaces the
+    // surface.
     SDL_Surface* surface_ = nullptr;
+    PixelBuffer surfacePixels_;
+    int surfaceScale_ = 1;
     bool surfaceStale_ = true;
     bool framePending_ = false;
     SoftwareFrame frame_{PixelLayout{}};  // laid out as each surface says
@@ -163,6 +195,7 @@ bool SdlRuntime::Open(std::string& error) {
         return false;
     }
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (!StartVideo(error) || !CreateWindow(error)) {
         return false;
     }
@@ -203,19 +236,63 @@ bool SdlRuntime::StartVideo(std::string& error) {
 }
 
 bool SdlRuntime::CreateWindow(std::string& error) {
-    // No high-DPI backing store: the client area's pixels are the game's
-    // coordinates on any display.
+    if (ChosenScale() < 0) {
+        error = std::string("SHIP_SCALE is '") + SDL_getenv("SHIP_SCALE") +
+                "'; it must be a whole number from 1 to " + std::to_string(MaxWindowScale);
+        return false;
+    }
+    // A high-DPI window where the display server scales windows itself
+    // (Wayland): its size is in the desktop's units and its surface in
+    // screen pixels.
     window_ = SDL_CreateWindow(GameCaption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                StartClientWidth, StartClientHeight,
-                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) {
         error = CurrentDriver() + " could not create it" + SdlReason();
         return false;
     }
     SetShipIcon(window_);
+    TakeScale();
     LetWindowManagerPlace(window_);
-    SDL_GetWindowSize(window_, &width_, &height_);
+    Measure();
     return true;
+}
+
+// The window's scale: the one the user chose, or on X11 the desktop's
+// Xft.dpi (the window, sized in screen pixels there, is made that much
+// larger while still hidden, and placed anew for that size), or else the
+// display server's own for the window, as the ratio of its screen pixels to
+// its size.
+void SdlRuntime::TakeScale() {
+    const int chosen = ChosenScale();
+    const std::optional<double> x11 = chosen > 0 ? std::nullopt : X11DesktopFactor(window_);
+    if (chosen > 0 || x11.has_value()) {
+        scale_ = chosen > 0 ? chosen : WindowScale(*x11);
+        if (scale_ > 1) {
+            SDL_SetWindowSize(window_, StartClientWidth * scale_, StartClientHeight * scale_);
+            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+        return;
+    }
+    serverScale_ = true;
+    int width = 0;
+    int height = 0;
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    SDL_GetWindowSizeInPixels(window_, &pixelWidth, &pixelHeight);
+    if (width > 0) {
+        scale_ = WindowScale(static_cast<double>(pixelWidth) / width);
+    }
+}
+
+// The client area in game pixels: whole blocks of the screen pixels.
+void SdlRuntime::Measure() {
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    SDL_GetWindowSizeInPixels(window_, &pixelWidth, &pixelHeight);
+    width_ = pixelWidth / scale_;
+    height_ = pixelHeight / scale_;
 }
 
 // The frame is built straight in the surface's pixels; only 32-bit
@@ -223,6 +300,7 @@ bool SdlRuntime::CreateWindow(std::string& error) {
 bool SdlRuntime::TakeSurface(std::string& error) {
     surface_ = SDL_GetWindowSurface(window_);
     surfaceStale_ = false;
+    surfacePixels_ = {};
     frame_.Drop();
     if (surface_ == nullptr) {
         error = CurrentDriver() + " gives the window no surface to draw on" + SdlReason();
@@ -234,9 +312,21 @@ bool SdlRuntime::TakeSurface(std::string& error) {
         surface_ = nullptr;
         return false;
     }
-    frame_.DrawInto({static_cast<std::uint32_t*>(surface_->pixels), surface_->w, surface_->h,
-                     surface_->pitch / 4},
-                    SurfaceLayout(*surface_->format));
+    surfacePixels_ = {static_cast<std::uint32_t*>(surface_->pixels), surface_->w, surface_->h,
+                      surface_->pitch / 4};
+    // The surface has the window's screen pixels, or (SDL before 2.28, on a
+    // display server that scales windows) the window's size in the
+    // desktop's units, which SDL enlarges to the screen pixels itself, by
+    // whole pixels too (its texture scaling is "nearest", set in Open).
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    SDL_GetWindowSizeInPixels(window_, &pixelWidth, &pixelHeight);
+    surfaceScale_ = pixelWidth > 0 ? std::max(1, scale_ * surface_->w / pixelWidth) : scale_;
+    if (surfaceScale_ == 1) {
+        frame_.DrawInto(surfacePixels_, SurfaceLayout(*surface_->format));
+    } else {
+        frame_.SetLayout(SurfaceLayout(*surface_->format));
+    }
     return true;
 }
 
@@ -250,6 +340,7 @@ void SdlRuntime::Close() {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
         surface_ = nullptr;
+        surfacePixels_ = {};
     }
     if (videoStarted_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -273,6 +364,12 @@ void SdlRuntime::ClearWindow() {
             exitStatus_ = 1;
         }
     }
+    if (surfaceScale_ > 1) {
+        // A window too small for one block still shows its black.
+        frame_.Clear(width_, height_);
+        framePending_ = surfacePixels_.pixels != nullptr;
+        return;
+    }
     if (!frame_.HasPixels()) {
         return;
     }
@@ -290,6 +387,9 @@ void SdlRuntime::DrawCircle(float x, float y, float radius, Colour colour) {
 
 void SdlRuntime::Present() {
     if (framePending_ && !surfaceStale_) {
+        if (surfaceScale_ > 1) {
+            frame_.EnlargeInto(surfacePixels_, surfaceScale_);
+        }
         SDL_UpdateWindowSurface(window_);
     }
     framePending_ = false;
@@ -322,9 +422,15 @@ void SdlRuntime::Deliver(const SDL_Event& event) {
                 if (!unloaded_ && handlers_ != nullptr) {
                     pads_.FocusGained(heldKeys_, *handlers_);
                 }
-            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                width_ = event.window.data1;
-                height_ = event.window.data2;
+            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                       event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+                // A move to an output of another scale keeps the window's
+                // size in the desktop's units, so its size in game pixels,
+                // with another number of screen pixels.
+                if (serverScale_) {
+                    TakeScale();
+                }
+                Measure();
                 surfaceStale_ = true;
                 framePending_ = false;
             } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/held_keys.h"
 #include "platform/runtime.h"
@@ -21,6 +22,19 @@ constexpr const wchar_t* WindowClassName = L"ShipGameWindow";
 constexpr DWORD WindowStyle = WS_OVERLAPPEDWINDOW;  // captioned, resizable
 constexpr DWORD WindowExStyle = 0;
 constexpr int BitsPerPixel = 32;
+// The DPI of a desktop at 100%.
+constexpr double StandardDpi = USER_DEFAULT_SCREEN_DPI;
+
+// The whole window's size for a client area of `width` x `height` pixels on
+// a monitor of `dpi`: the frame and caption are that monitor's.
+bool WindowSizeFor(int width, int height, UINT dpi, SIZE& size) {
+    RECT bounds{0, 0, width, height};
+    if (AdjustWindowRectExForDpi(&bounds, WindowStyle, FALSE, WindowExStyle, dpi) == 0) {
+        return false;
+    }
+    size = {bounds.right - bounds.left, bounds.bottom - bounds.top};
+    return true;
+}
 
 // The Shift argument of the key handlers, as the keyboard stood when the
 // key message was sent.
@@ -105,7 +119,11 @@ class Win32Runtime final : public Runtime {
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     bool Open(std::string& error);
     void Close();
-    void Blit(HDC dc) const;
+    void Blit(HDC dc);
+    [[nodiscard]] const PixelBuffer& Shown() const;
+    void Resize(int width, int height);
+    void ChangeDpi(UINT dpi, const RECT& suggested);
+    void FitClient(int width, int height);
     void Present();
     void Paint();
     void Key(bool down, WPARAM virtualKey, LPARAM lParam);
@@ -124,12 +142,24 @@ class Win32Runtime final : public Runtime {
     // Gamepads, looked at once a frame, after the frame's messages.
     XInputPads pads_;
     bool padsDue_ = false;
+    // The client area in game pixels: the window's pixels over the scale.
     int width_ = StartClientWidth;
     int height_ = StartClientHeight;
+    // Each game pixel is a block of scale_ x scale_ of the window's pixels:
+    // the window's DPI over 96, as a whole number (WindowScale). Windows
+    // leaves the window's pixels alone because each program declares itself
+    // DPI-aware in its manifest (platform/win32/dpi_aware.manifest).
+    int scale_ = 1;
+    int clientWidth_ = StartClientWidth;  // the window's pixels
+    int clientHeight_ = StartClientHeight;
     // The frame being drawn, then the frame last shown: WM_PAINT shows it
     // again whenever part of the window is uncovered between frames. It is
     // made again at the client's new size by the first frame after a resize.
+    // At a scale above 1 the frame shown is the drawn one enlarged, into
+    // enlarged_, at the client's size.
     SoftwareFrame frame_{DibLayout};
+    std::vector<std::uint32_t> enlargedPixels_;
+    PixelBuffer enlarged_;
     BITMAPINFO frameInfo_{};
     bool framePending_ = false;
 };
@@ -180,18 +210,26 @@ bool Win32Runtime::Open(std::string& error) {
     }
 
     // The size asked for is the whole window's: the client area plus the
-    // frame and caption this style puts around it.
-    RECT bounds{0, 0, StartClientWidth, StartClientHeight};
-    if (AdjustWindowRectEx(&bounds, WindowStyle, FALSE, WindowExStyle) == 0) {
-        error = SystemError("AdjustWindowRectEx");
+    // frame and caption this style puts around it. Until the window is
+    // there, its monitor and so its DPI are unknown: it is made at the size
+    // for 96 DPI, then, still hidden, given the size for its own.
+    SIZE size{};
+    if (!WindowSizeFor(StartClientWidth, StartClientHeight, USER_DEFAULT_SCREEN_DPI, size)) {
+        error = SystemError("AdjustWindowRectExForDpi");
         return false;
     }
     window_ = CreateWindowExW(WindowExStyle, WindowClassName, Widen(GameCaption).c_str(),
-                              WindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, bounds.right - bounds.left,
-                              bounds.bottom - bounds.top, nullptr, nullptr, instance_, this);
+                              WindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, size.cx, size.cy, nullptr,
+                              nullptr, instance_, this);
     if (window_ == nullptr) {
         error = SystemError("CreateWindowEx");
         return false;
+    }
+    const UINT dpi = GetDpiForWindow(window_);
+    scale_ = WindowScale(dpi / StandardDpi);
+    if (WindowSizeFor(StartClientWidth * scale_, StartClientHeight * scale_, dpi, size)) {
+        SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     dc_ = GetDC(window_);
     if (dc_ == nullptr) {
@@ -202,8 +240,7 @@ bool Win32Runtime::Open(std::string& error) {
     // screen): the game plays in the client area it really has.
     RECT client{};
     if (GetClientRect(window_, &client) != 0) {
-        width_ = client.right - client.left;
-        height_ = client.bottom - client.top;
+        Resize(client.right - client.left, client.bottom - client.top);
     }
     fineTicks_ = StartFineTicks();
     return true;
@@ -235,15 +272,6 @@ void Win32Runtime::ShowGameWindow() {
 
 void Win32Runtime::ClearWindow() {
     frame_.Clear(width_, height_);
-    BITMAPINFOHEADER& header = frameInfo_.bmiHeader;
-    if (header.biWidth != frame_.Width() || header.biHeight != -frame_.Height()) {
-        header.biSize = sizeof(header);
-        header.biWidth = frame_.Width();
-        header.biHeight = -frame_.Height();  // negative: the first row is the top one
-        header.biPlanes = 1;
-        header.biBitCount = BitsPerPixel;
-        header.biCompression = BI_RGB;
-    }
     framePending_ = frame_.HasPixels();
     padsDue_ = true;
 }
@@ -256,15 +284,41 @@ void Win32Runtime::DrawCircle(float x, float y, float radius, Colour colour) {
     frame_.Circle(x, y, radius, colour);
 }
 
-// The frame's pixels to the top left of the client area, in one call.
-void Win32Runtime::Blit(HDC dc) const {
-    SetDIBitsToDevice(
-        dc, 0, 0, static_cast<DWORD>(frame_.Width()), static_cast<DWORD>(frame_.Height()), 0, 0, 0,
-        static_cast<UINT>(frame_.Height()), frame_.Pixels(), &frameInfo_, DIB_RGB_COLORS);
+// The pixels the window shows: the frame itself at scale 1, else the frame
+// enlarged at the last Present (none before the first).
+const PixelBuffer& Win32Runtime::Shown() const {
+    static const PixelBuffer none;
+    if (scale_ == 1) {
+        return frame_.HasPixels() ? frame_.Buffer() : none;
+    }
+    return enlarged_;
+}
+
+// The pixels shown, to the top left of the client area, in one call.
+void Win32Runtime::Blit(HDC dc) {
+    const PixelBuffer& shown = Shown();
+    BITMAPINFOHEADER& header = frameInfo_.bmiHeader;
+    header.biSize = sizeof(header);
+    header.biWidth = shown.pitch;
+    header.biHeight = -shown.height;  // negative: the first row is the top one
+    header.biPlanes = 1;
+    header.biBitCount = BitsPerPixel;
+    header.biCompression = BI_RGB;
+    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(shown.width), static_cast<DWORD>(shown.height),
+                      0, 0, 0, static_cast<UINT>(shown.height), shown.pixels, &frameInfo_,
+                      DIB_RGB_COLORS);
 }
 
 void Win32Runtime::Present() {
     if (framePending_ && frame_.HasPixels()) {
+        if (scale_ > 1) {
+            const auto count = static_cast<std::size_t>(clientWidth_) * clientHeight_;
+            if (enlargedPixels_.size() != count) {
+                enlargedPixels_.assign(count, 0);
+            }
+            enlarged_ = {enlargedPixels_.data(), clientWidth_, clientHeight_, clientWidth_};
+            frame_.EnlargeInto(enlarged_, scale_);
+        }
         Blit(dc_);
     }
     framePending_ = false;
@@ -281,12 +335,13 @@ void Win32Runtime::Paint() {
     RECT client{};
     GetClientRect(window_, &client);
     const auto black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    if (!frame_.HasPixels()) {
+    const PixelBuffer& shown = Shown();
+    if (shown.pixels == nullptr) {
         FillRect(dc, &client, black);
     } else {
         Blit(dc);
-        const RECT right{frame_.Width(), 0, client.right, client.bottom};
-        const RECT below{0, frame_.Height(), frame_.Width(), client.bottom};
+        const RECT right{shown.width, 0, client.right, client.bottom};
+        const RECT below{0, shown.height, shown.width, client.bottom};
         FillRect(dc, &right, black);
         FillRect(dc, &below, black);
     }
@@ -362,9 +417,12 @@ LRESULT Win32Runtime::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             // A minimised window keeps its size for the game: shrinking the
             // field to nothing would pile the ship and every shot at the edge.
             if (wParam != SIZE_MINIMIZED) {
-                width_ = LOWORD(lParam);
-                height_ = HIWORD(lParam);
+                Resize(LOWORD(lParam), HIWORD(lParam));
             }
+            return 0;
+        case WM_DPICHANGED:
+            // NOLINTNEXTLINE(performance-no-int-to-ptr): lParam is the suggested RECT's address
+            ChangeDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
         case WM_ERASEBKGND:
             // WM_PAINT covers every pixel; erasing first would flash black.
@@ -376,6 +434,52 @@ LRESULT Win32Runtime::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
     }
     return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+// The client area in the window's pixels; the game has whole blocks of them.
+void Win32Runtime::Resize(int width, int height) {
+    clientWidth_ = width;
+    clientHeight_ = height;
+    width_ = width / scale_;
+    height_ = height / scale_;
+}
+
+// Moved to a monitor of another DPI (or the monitor's changed): the window
+// takes the new scale and keeps its size in game pixels, where the system
+// suggests putting it.
+void Win32Runtime::ChangeDpi(UINT dpi, const RECT& suggested) {
+    const int width = width_;
+    const int height = height_;
+    scale_ = WindowScale(dpi / StandardDpi);
+    enlarged_ = {};
+    SIZE size{};
+    if (!WindowSizeFor(width * scale_, height * scale_, dpi, size)) {
+        size = {suggested.right - suggested.left, suggested.bottom - suggested.top};
+    }
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, size.cx, size.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    FitClient(width * scale_, height * scale_);
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+// Makes the client area exactly `width` x `height` where the frame around
+// it is not what the DPI said it would be, and takes the size it has.
+void Win32Runtime::FitClient(int width, int height) {
+    RECT client{};
+    RECT bounds{};
+    if (GetClientRect(window_, &client) == 0 || GetWindowRect(window_, &bounds) == 0) {
+        return;
+    }
+    const int wider = width - client.right;
+    const int taller = height - client.bottom;
+    if (wider != 0 || taller != 0) {
+        SetWindowPos(window_, nullptr, 0, 0, bounds.right - bounds.left + wider,
+                     bounds.bottom - bounds.top + taller,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        GetClientRect(window_, &client);
+    }
+    // The size may have stayed as it was, and then no WM_SIZE came.
+    Resize(client.right, client.bottom);
 }
 
 // Both Ctrl keys are VK_CONTROL, and a held key's repeats are more

@@ -304,7 +304,10 @@ class Game:
         self.process.wait()
         if self._own_window and self.window is not None and self.x.is_open():
             try:
-                wait_for(lambda: self.x.geometry(self.window) is None, EXIT_FRAMES,
+                # Gone, or its id already another program's window (another
+                # Wine prefix's desktop, say).
+                wait_for(lambda: self.x.geometry(self.window) is None or
+                         self.x.window_name(self.window) != CAPTION, EXIT_FRAMES,
                          "the ended game's window leaving the server")
             except ConnectionClosedError:
                 pass  # the server itself has gone

@@ -65,6 +65,26 @@ class Picture:
             png.Writer(self.width, self.height, greyscale=False, bitdepth=8).write(out, rows)
 
 
+def enlarged(lit, scale):
+    """The lit pixels `lit` with each one a block of scale x scale."""
+    return {(x * scale + dx, y * scale + dy): colour for (x, y), colour in lit.items()
+            for dy in range(scale) for dx in range(scale)}
+
+
+def game_pixels(picture, scale):
+    """The picture at game size, from a window where each game pixel is a
+    block of scale x scale (the strip of less than a block is left out),
+    or None if any block is not one colour throughout."""
+    width, height = picture.width // scale, picture.height // scale
+    lit = {(x // scale, y // scale): colour for (x, y), colour in picture.lit.items()
+           if x < width * scale and y < height * scale}
+    if enlarged(lit, scale) != picture.part(0, 0, width * scale, height * scale):
+        return None
+    small = Picture.__new__(Picture)
+    small.width, small.height, small.lit = width, height, lit
+    return small
+
+
 def _lit_pixels(image):
     row_bytes = image.width * 4
     black_row = bytes(row_bytes)

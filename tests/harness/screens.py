@@ -212,9 +212,12 @@ WESTON_OUTPUT_SIZE = (800, 600)
 class Weston:
     """Weston with its X11 backend in a window on `screen`: a Wayland display
     named `socket` in the private runtime folder `runtime_dir`. Games started
-    with environment() talk Wayland to it and know nothing of X."""
+    with environment() talk Wayland to it and know nothing of X. Its output
+    has WESTON_OUTPUT_SIZE in the desktop's units and `scale` screen pixels
+    to each of them, as a high-DPI screen has: its window on the X screen is
+    that many times larger."""
 
-    def __init__(self, screen):
+    def __init__(self, screen, scale=1):
         _need("weston", "weston")
         self._dir = tempfile.TemporaryDirectory(prefix="ship-weston-")
         self.runtime_dir = os.path.join(self._dir.name, "runtime")
@@ -230,7 +233,8 @@ class Weston:
         # Software drawing: there is no graphics processor to count on.
         self._process = subprocess.Popen(
             ["weston", "--backend=x11-backend.so", "--use-pixman", f"--socket={self.socket}",
-             f"--config={config}", f"--width={width}", f"--height={height}"],
+             f"--config={config}", f"--width={width}", f"--height={height}",
+             f"--scale={scale}"],
             env=env, stdin=subprocess.DEVNULL, stdout=self._log, stderr=self._log)
         self._x = XDisplay(screen.display)
         try:

@@ -5,17 +5,18 @@ manager), so each test pays only for starting its game."""
 import unittest
 
 from harness.game import Game
-from harness.screens import VirtualScreen, WindowManager
+from harness.screens import SCREEN_SIZE, VirtualScreen, WindowManager
 
 
 class ScreenTestCase(unittest.TestCase):
     window_manager = False  # True: openbox manages the screen
+    screen_size = SCREEN_SIZE  # (width, height) of the screen
     screen = None
     manager = None
 
     @classmethod
     def setUpClass(cls):
-        cls.screen = VirtualScreen()
+        cls.screen = VirtualScreen(cls.screen_size)
         if cls.window_manager:
             try:
                 cls.manager = WindowManager(cls.screen)

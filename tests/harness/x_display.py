@@ -281,6 +281,13 @@ class XDisplay:
     def root_property_names(self):
         return {self._d.get_atom_name(atom) for atom in self.root.list_properties()}
 
+    def load_resources(self, text):
+        """Makes `text` the screen's resources, as `xrdb -load` does: the
+        RESOURCE_MANAGER property of the root window, which a program reads
+        as it connects (so only programs started afterwards see it)."""
+        self._checked("loading the screen's resources", lambda onerror: self.root.change_property(
+            self._atom("RESOURCE_MANAGER"), Xatom.STRING, 8, text.encode(), onerror=onerror))
+
     def frame_extents(self, window):
         """(left, right, top, bottom) of the manager's frame around the window."""
         extents = self._window(window).get_full_property(self._atom("_NET_FRAME_EXTENTS"),

@@ -1,7 +1,9 @@
 """ship-record played by hand in a real window, on a private X server with
 keys sent through XTEST: what it writes must replay through ship-replay to
 the same frames, and every look at the window during the session must be,
-pixel for pixel, one of the pictures ship-replay --png draws.
+pixel for pixel, one of the pictures ship-replay --png draws. On a desktop
+at 192 DPI the window shows each game pixel as a block of 2 x 2, and the
+session is recorded and replayed at game size.
 
 SHIP_RECORD and SHIP_REPLAY hold the two programs.
 """
@@ -16,8 +18,10 @@ import unittest
 
 import png
 
+from harness import picture as pic
 from harness.game import FRAME_S, REACTION_FRAMES, command, wait_for
 from harness.test_case import ScreenTestCase
+from harness.x_display import XDisplay
 
 # The recorder's last line: how many frames it showed.
 RECORDED = re.compile(r"^ship-record: (\d+) frames recorded to (.+) \((\d+) bytes\)$")
@@ -58,6 +62,15 @@ class Replayed:
             if number >= after and picture == look:
                 return number
         return None
+
+
+def rgb_of_picture(picture):
+    """A Picture as rows of R, G, B bytes, as rgb_of gives a read-back."""
+    rgb = bytearray(picture.width * picture.height * 3)
+    for (x, y), colour in picture.lit.items():
+        at = (y * picture.width + x) * 3
+        rgb[at:at + 3] = colour.to_bytes(3, "big")
+    return (picture.width, picture.height, bytes(rgb))
 
 
 class RecordingTestCase(ScreenTestCase):
@@ -232,6 +245,52 @@ class RecordedSessionTest(RecordingTestCase):
                     self.assertEqual(len(replayed.frames), self.recorded_frames(game))
                 else:
                     self.assertEqual(status, -kill, game.stderr())
+
+
+class HighDpiSessionTest(RecordingTestCase):
+    SCALE = 2  # at 192 DPI
+
+    def setUp(self):
+        super().setUp()
+        self.load_resources("Xft.dpi:\t192\n")
+        self.addCleanup(self.load_resources, "")
+
+    def load_resources(self, text):
+        with XDisplay(self.screen.display) as x:
+            x.load_resources(text)
+
+    def look(self, game, what):
+        """What the window shows now at game size, each of its blocks one pixel."""
+        image = game.x.read_pixels(game.window)
+        self.assertIsNotNone(image, f"the window can be read {what}")
+        small = pic.game_pixels(pic.Picture(image), self.SCALE)
+        self.assertIsNotNone(small, f"every game pixel a block of 2 x 2 {what}")
+        self.looks.append((what, rgb_of_picture(small)))
+
+    def test_a_session_at_192_dpi_replays_at_game_size(self):
+        game = self.start()
+        self.assertEqual(game.size(), (826, 760))
+        self.look(game, "at the start")
+        game.hold(["Right"], 4)
+        game.x.key_down("Control_L")
+        self.pause(12)
+        self.look(game, "turned and firing")
+        game.x.key_up("Control_L")
+
+        # A window of an odd number of pixels: the game has whole blocks.
+        game.x.resize(game.window, 601, 451)
+        game.wait_picture(lambda p: (p.width, p.height) == (601, 451), "the smaller window")
+        self.wait_new_pictures(game, 3)
+        self.look(game, "resized")
+        game.close_like_a_window_manager()
+        self.assertEqual(game.wait_exit(), 0, game.stderr())
+        frames = self.recorded_frames(game)
+
+        lines = self.script_lines()
+        sizes = [line for line in lines if line.startswith("size ")]
+        self.assertEqual(sizes, ["size 300 225"], "sizes in game pixels")
+        replayed = self.replay_and_find_the_looks()
+        self.assertEqual(len(replayed.frames), frames)
 
 
 if __name__ == "__main__":

@@ -2,7 +2,8 @@
 them: the three programs, the README and the licence in one folder; programs
 that need no DLL but Windows' own; the game a windowed program, the replay
 tool and the recorder console ones; a version resource naming its program in
-each and, in the game, the icon drawn by the same code as the Linux icons.
+each and, in the game, the icon drawn by the same code as the Linux icons;
+in each, the manifest that declares it aware of each monitor's DPI.
 The game carries none of the test builds' extras (the shots preloader of
 ship-probe).
 
@@ -16,6 +17,7 @@ import sys
 import tempfile
 import unittest
 import zipfile
+from xml.etree import ElementTree
 
 import png
 
@@ -82,6 +84,25 @@ class WindowsPackageTest(unittest.TestCase):
                 self.assertEqual("type=group_icon" in resources, icon)
                 self.assertIn(name.encode("utf-16-le"), self.version_block(name),
                               "the version names the program")
+
+    def test_each_program_declares_itself_aware_of_each_monitors_dpi(self):
+        ns = {"asm": "urn:schemas-microsoft-com:asm.v1",
+              "asm3": "urn:schemas-microsoft-com:asm.v3",
+              "ws2005": "http://schemas.microsoft.com/SMI/2005/WindowsSettings",
+              "ws2016": "http://schemas.microsoft.com/SMI/2016/WindowsSettings"}
+        for name in ("ship.exe", "ship-replay.exe", "ship-record.exe"):
+            with self.subTest(name):
+                # The manifest Windows reads as it starts a program: type 24, number 1.
+                manifest = subprocess.run(["wrestool", "--extract", "--raw", "--type=24",
+                                           "--name=1", self.program(name)],
+                                          check=True, capture_output=True).stdout
+                self.assertTrue(manifest, "a manifest")
+                settings = ElementTree.fromstring(manifest).find(
+                    "asm3:application/asm3:windowsSettings", ns)
+                self.assertIsNotNone(settings, "the manifest has windowsSettings")
+                self.assertEqual(settings.findtext("ws2016:dpiAwareness", namespaces=ns),
+                                 "PerMonitorV2, PerMonitor")
+                self.assertEqual(settings.findtext("ws2005:dpiAware", namespaces=ns), "true/pm")
 
     def test_the_icon_is_the_one_the_linux_build_draws(self):
         out = os.path.join(self.dir.name, "icon")

@@ -234,6 +234,72 @@ TEST(Win32Size, TheClientAreaIsTheFieldAndAMinimisedWindowKeepsIt) {
     });
 }
 
+// What the system sends when the window is moved to a monitor of another
+// DPI: the new DPI, and where it suggests putting the window.
+void ChangeDpi(Probe& p, UINT dpi) {
+    RECT suggested{};
+    ASSERT_NE(GetWindowRect(p.window, &suggested), 0);
+    p.Post(WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+}
+
+SIZE ClientSize(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return {client.right, client.bottom};
+}
+
+TEST(Win32Size, AtAnotherDpiTheFieldKeepsItsSizeInGamePixels) {
+    // The window is aware of each monitor's DPI, as the game's manifest
+    // declares its windows (this program has none): only such a window
+    // hears of a change, and is sized by the new DPI's frame.
+    // (Version 2 where the system has it, as the manifest asks.)
+    DPI_AWARENESS_CONTEXT before =
+        SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    if (before == nullptr) {
+        before = SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE);
+    }
+    ASSERT_NE(before, nullptr) << "error " << GetLastError();
+    RunScenario([](Probe& p) {
+        platform::Runtime& r = p.runtime();
+        ChangeDpi(p, 192);
+        EXPECT_EQ(ClientSize(p.window).cx, 826);
+        EXPECT_EQ(ClientSize(p.window).cy, 760);
+        EXPECT_EQ(r.ClientWidth(), 413.0F);
+        EXPECT_EQ(r.ClientHeight(), 380.0F);
+
+        // Each game pixel a block of 2 x 2.
+        r.ClearWindow();
+        r.DrawLine(10, 20, 60, 20, 0x0000FF);
+        r.PumpEvents();
+        for (const POINT block : {POINT{20, 40}, POINT{21, 40}, POINT{20, 41}, POINT{121, 41}}) {
+            EXPECT_EQ(p.PixelAt(block.x, block.y), Red) << block.x << ", " << block.y;
+        }
+        for (const POINT beside : {POINT{19, 40}, POINT{20, 39}, POINT{20, 42}, POINT{122, 40}}) {
+            EXPECT_EQ(p.PixelAt(beside.x, beside.y), Black) << beside.x << ", " << beside.y;
+        }
+
+        // An odd size: whole blocks for the game, a black strip beside them.
+        p.SetClientSize(601, 451);
+        r.PumpEvents();
+        EXPECT_EQ(r.ClientWidth(), 300.0F);
+        EXPECT_EQ(r.ClientHeight(), 225.0F);
+        r.ClearWindow();
+        r.DrawLine(0, 224, 299, 224, 0xFFFFFF);
+        r.PumpEvents();
+        EXPECT_EQ(p.PixelAt(599, 449), White);
+        EXPECT_EQ(p.PixelAt(600, 449), Black);
+        EXPECT_EQ(p.PixelAt(599, 450), Black);
+
+        // Back at 96 DPI, the same field at one pixel a game pixel.
+        ChangeDpi(p, 96);
+        EXPECT_EQ(ClientSize(p.window).cx, 300);
+        EXPECT_EQ(ClientSize(p.window).cy, 225);
+        EXPECT_EQ(r.ClientWidth(), 300.0F);
+        EXPECT_EQ(r.ClientHeight(), 225.0F);
+    });
+    SetThreadDpiAwarenessContext(before);
+}
+
 TEST(Win32Drawing, AFrameShowsAtTheNextPumpAndAgainWhenUncovered) {
     RunScenario([](Probe& p) {
         platform::Runtime& r = p.runtime();

@@ -24,16 +24,33 @@ class WineGame(Game):
         return super().wait_exit(frames)
 
 
+class InPrefix:
+    """`screen`, for programs run in the Wine prefix `prefix`."""
+
+    def __init__(self, screen, prefix):
+        self.display = screen.display
+        self._screen = screen
+        self._prefix = prefix
+
+    def environment(self, base=None):
+        env = self._screen.environment(base)
+        env["WINEPREFIX"] = self._prefix
+        return env
+
+
 class UnderWine:
     """Mixed into a ScreenTestCase: its games are WineGames, each started
     once no earlier game's window is left on the screen (a test that keeps
     one open on purpose only waits a little longer)."""
 
-    def start_game(self, argv=None, **options):
+    def start_game(self, argv=None, prefix=None, **options):
+        """A game on the screen, in the Wine prefix `prefix` if one is named
+        (else WINEPREFIX's)."""
         with XDisplay(self.screen.display) as x:
             deadline = time.monotonic() + GONE_FRAMES * FRAME_S
             while x.find_windows(CAPTION) and time.monotonic() < deadline:
                 time.sleep(POLL_S)
-        game = WineGame(self.screen, argv, **options)
+        screen = self.screen if prefix is None else InPrefix(self.screen, prefix)
+        game = WineGame(screen, argv, **options)
         self.addCleanup(game.stop)
         return game
