@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Wine prefix the Windows tests run in (WINEPREFIX), once: Wine's
-# first start takes a while, every later one reuses it.
+# first start takes a while, every later one reuses it. Run it with a
+# display (on_virtual_screen.py): a prefix made with none cannot open a
+# window in its first windowed program.
 #
 # One setting differs from Wine's defaults: a window takes the keyboard when
 # the X server gives it the focus (UseTakeFocus=N). By default Wine waits
@@ -14,6 +16,11 @@ key='HKCU\Software\Wine\X11 Driver'
 if [ ! -f "$WINEPREFIX/.ship-ready" ]; then
   "$wine" wineboot --init >/dev/null 2>&1 || true
   "$wine" reg add "$key" /v UseTakeFocus /d N /f >/dev/null
+  # Wine's server and desktop outlive the programs for a while; the tests
+  # start from none, each on a display of its own, not on this one's.
+  server=$(dirname "$wine")/wineserver
+  [ -x "$server" ] || server=wineserver
+  "$server" -w
   touch "$WINEPREFIX/.ship-ready"
 fi
 "$wine" reg query "$key" /v UseTakeFocus | grep -q 'UseTakeFocus.*N' || {
