@@ -179,3 +179,17 @@ export function noseAngle(frame, near = { x: 200, y: 200 }, reach = 14) {
 export function samePicture(a, b) {
   return a.width === b.width && a.height === b.height && JSON.stringify(a.lit) === JSON.stringify(b.lit);
 }
+
+// Every frame after the first `settle` is the same picture as the last.
+export function standsStill(frames, settle = 2) {
+  const last = frames.at(-1);
+  return frames.slice(settle).every((frame) => samePicture(frame, last));
+}
+
+// Shots are the lit pixels away from the ship at the centre, in 4-pixel
+// crosses; each one's centre.
+export function shotsIn(frame) {
+  const away = frame.lit.filter(([x, y]) => Math.abs(x - 200) > 12 || Math.abs(y - 200) > 12);
+  return away.filter(([x, y]) => away.some(([u, v]) => u === x - 1 && v === y + 1) &&
+    away.some(([u, v]) => u === x + 1 && v === y + 1)).map(([x, y]) => [x, y + 1]);
+}

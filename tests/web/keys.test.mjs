@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { launchEngine, onlyIn } from './engines.mjs';
 import {
-  noseAngle, openGame, picture, recordFrames, samePicture, serve, shippedSite,
+  noseAngle, openGame, picture, recordFrames, samePicture, serve, shippedSite, shotsIn, standsStill,
   waitForFrames,
 } from './game_page.mjs';
 
@@ -28,20 +28,6 @@ async function hold(page, key, frames) {
   await page.keyboard.down(key);
   await waitForFrames(page, frames);
   await page.keyboard.up(key);
-}
-
-// Every frame after the first `settle` is the same picture as the last.
-function standsStill(frames, settle = 2) {
-  const last = frames.at(-1);
-  return frames.slice(settle).every((frame) => samePicture(frame, last));
-}
-
-// Shots are the lit pixels away from the ship at the centre, in 4-pixel
-// crosses; each one's centre.
-function shotsIn(frame) {
-  const away = frame.lit.filter(([x, y]) => Math.abs(x - 200) > 12 || Math.abs(y - 200) > 12);
-  return away.filter(([x, y]) => away.some(([u, v]) => u === x - 1 && v === y + 1) &&
-    away.some(([u, v]) => u === x + 1 && v === y + 1)).map(([x, y]) => [x, y + 1]);
 }
 
 // Angles frame by frame as one turn that goes on past a half turn, not

@@ -7,7 +7,8 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  launchChromium, noseAngle, openGame, recordFrames, samePicture, serve, shippedSite, waitForFrames,
+  launchChromium, noseAngle, openGame, recordFrames, serve, shippedSite, shotsIn, standsStill,
+  waitForFrames,
 } from './game_page.mjs';
 
 // Radians a frame of turning: 15 degrees with 3.14159 for pi.
@@ -79,20 +80,6 @@ async function openWithPad() {
 }
 
 const pad = (page, call, ...args) => page.evaluate((c, a) => window.shipPads[c](...a), call, args);
-
-// Every frame after the first `settle` is the same picture as the last.
-function standsStill(frames, settle = 2) {
-  const last = frames.at(-1);
-  return frames.slice(settle).every((frame) => samePicture(frame, last));
-}
-
-// Shots are the lit pixels away from the ship at the centre, in 4-pixel
-// crosses; each one's centre.
-function shotsIn(frame) {
-  const away = frame.lit.filter(([x, y]) => Math.abs(x - 200) > 12 || Math.abs(y - 200) > 12);
-  return away.filter(([x, y]) => away.some(([u, v]) => u === x - 1 && v === y + 1) &&
-    away.some(([u, v]) => u === x + 1 && v === y + 1)).map(([x, y]) => [x, y + 1]);
-}
 
 function checkTurn(frames, sign, what) {
   const angles = frames.map((frame) => noseAngle(frame));
