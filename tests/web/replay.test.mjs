@@ -2,12 +2,13 @@
 // for byte: on every golden script, on a few hundred of the model's random
 // scripts, and on a bad script (its error line and status).
 import assert from 'node:assert/strict';
-import { execFile, spawn } from 'node:child_process';
+import { execFile } from 'node:child_process';
 import { readdir, readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { test } from 'node:test';
 import { promisify } from 'node:util';
 import { webBuild } from './game_page.mjs';
+import { runProgram as run } from './run_program.mjs';
 
 const source = process.env.SHIP_SOURCE ?? path.resolve(import.meta.dirname, '../..');
 const nativeReplay = process.env.SHIP_NATIVE_REPLAY ?? path.join(source, 'build/ship-replay');
@@ -15,22 +16,6 @@ const nodeReplay = path.join(webBuild, 'ship-replay.js');
 const RandomScripts = 300;
 const Seed = 4040;
 const Flags = ['--shots', '--draw'];
-
-// Runs a program with `input` on its standard input.
-function run(command, args, input) {
-  return new Promise((resolve, reject) => {
-    const child = spawn(command, args, { stdio: ['pipe', 'pipe', 'pipe'] });
-    const out = [];
-    const err = [];
-    child.stdout.on('data', (chunk) => out.push(chunk));
-    child.stderr.on('data', (chunk) => err.push(chunk));
-    child.on('error', reject);
-    child.on('close', (status) => resolve({
-      status, stdout: Buffer.concat(out), stderr: Buffer.concat(err).toString(),
-    }));
-    child.stdin.end(input);
-  });
-}
 
 async function sameOutput(script, name) {
   const [native, web] = await Promise.all([

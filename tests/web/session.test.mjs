@@ -3,13 +3,13 @@
 // play to the same output, and whose last frame, drawn by ship-replay --png,
 // is the picture the page showed when the session was saved.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { launchChromium, openGame, serve, shippedSite, waitForFrames } from './game_page.mjs';
+import { runProgram as run } from './run_program.mjs';
 
 const source = process.env.SHIP_SOURCE ?? path.resolve(import.meta.dirname, '../..');
 const nativeReplay = process.env.SHIP_NATIVE_REPLAY ?? path.join(source, 'build/ship-replay');
@@ -31,22 +31,6 @@ after(async () => {
   await chromium?.close();
   if (downloads) await rm(downloads, { recursive: true, force: true });
 });
-
-// Runs a program with `input` on its standard input.
-function run(command, args, input, env = process.env) {
-  return new Promise((resolve, reject) => {
-    const child = spawn(command, args, { stdio: ['pipe', 'pipe', 'pipe'], env });
-    const out = [];
-    const err = [];
-    child.stdout.on('data', (chunk) => out.push(chunk));
-    child.stderr.on('data', (chunk) => err.push(chunk));
-    child.on('error', reject);
-    child.on('close', (status) => resolve({
-      status, stdout: Buffer.concat(out), stderr: Buffer.concat(err).toString(),
-    }));
-    child.stdin.end(input);
-  });
-}
 
 async function hold(page, key, frames) {
   await page.keyboard.down(key);
