@@ -35,9 +35,20 @@ class HighDpiTest(UnderWine, test_high_dpi.HighDpiTest):
             env = cls.screen.environment()
             env["WINEPREFIX"] = cls.prefix.name
             subprocess.run([PREPARE, cls.wine], env=env, check=True, timeout=PREFIX_TIMEOUT_S)
+            # The prefix's server stays up until the class is done. Left to
+            # itself it shuts down a few seconds after the last program ends
+            # and kills what still runs when it does: a game the next test
+            # started in that gap was seen to end with SIGKILL.
+            # (The one the preparation left is waited out first. Wine's own
+            # programs, started with the first program and kept up with the
+            # server, keep that program's output open: it writes to none.)
+            for option in ("-w", "-p"):
+                subprocess.run([cls._server(), option], env=env, check=True,
+                               timeout=PREFIX_TIMEOUT_S)
             subprocess.run([cls.wine, "reg", "add", r"HKCU\Control Panel\Desktop", "/v",
                             "LogPixels", "/t", "REG_DWORD", "/d", str(test_high_dpi.DPI), "/f"],
-                           env=env, check=True, capture_output=True, timeout=PREFIX_TIMEOUT_S)
+                           env=env, check=True, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=PREFIX_TIMEOUT_S)
         except BaseException:
             cls.tearDownClass()
             raise
@@ -45,12 +56,16 @@ class HighDpiTest(UnderWine, test_high_dpi.HighDpiTest):
     @classmethod
     def tearDownClass(cls):
         # The prefix's own Wine server goes with it.
-        server = os.path.join(os.path.dirname(cls.wine), "wineserver")
-        subprocess.run([server if os.access(server, os.X_OK) else "wineserver", "-k"],
+        subprocess.run([cls._server(), "-k"],
                        env=dict(os.environ, WINEPREFIX=cls.prefix.name), check=False,
                        capture_output=True)
         cls.prefix.cleanup()
         super().tearDownClass()
+
+    @classmethod
+    def _server(cls):
+        server = os.path.join(os.path.dirname(cls.wine), "wineserver")
+        return server if os.access(server, os.X_OK) else "wineserver"
 
     def start_at_high_dpi(self):
         return self.start_game(prefix=self.prefix.name,
