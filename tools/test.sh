@@ -10,9 +10,12 @@ tools/install-deps.sh test
 cmake -S . -B build -DSHIP_WERROR=ON -DSHIP_BUILD_TESTS=ON
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure --timeout 300
+echo "== the build and its tests took $SECONDS s"
 for stage in tools/ci/stage-*.sh; do
   [ -e "$stage" ] || continue
   echo "== $stage"
+  start=$SECONDS
   bash "$stage"
+  echo "== $stage took $((SECONDS - start)) s"
 done
-echo "All tests passed."
+echo "All tests passed in $SECONDS s."
