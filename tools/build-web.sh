@@ -32,10 +32,12 @@ if [ -z "${EM_CACHE:-}" ] && [ ! -w "$system_cache" ]; then
 fi
 
 # The site's icons are drawn during the build by the icon tool, which runs
-# here, so it is built for this machine first.
+# here, so it is built for this machine first, with the native build's
+# packages (installed when missing).
+tools/install-deps.sh play
 cmake -S . -B "$build/host" -DSHIP_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build/host" -j"$(nproc)" --target ship-icon
-icon_tool=$PWD/$build/host/ship-icon
+icon_tool=$(realpath -m "$build/host/ship-icon")
 [ -x "$icon_tool" ] || { echo "build-web: the icon tool was not built as $icon_tool" >&2; exit 1; }
 
 emcmake cmake -S . -B "$build" -DSHIP_WERROR=ON -DSHIP_HOST_ICON_TOOL="$icon_tool" "$@" >/dev/null

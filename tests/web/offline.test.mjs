@@ -134,6 +134,7 @@ test('served by play-web\'s server, the site installs, and after one visit start
     await page.reload();
     await page.waitForFunction(() => window.shipShown.length >= 2, { timeout: 15000 });
     await assertGameStarted(page, 'offline');
+    assert.deepEqual(page.problems, []);
     await page.close();
   } finally {
     if (!stopped) await server.stop();
