@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the game for the browser into build-web/ (or $BUILD_DIR): the site
-# in build-web/site/ (index.html, ship.js, ship.wasm; any static file server
-# can serve it) and the replay tool for node, build-web/ship-replay.js.
+# in build-web/site/ (index.html, ship.js, ship.wasm, the web app manifest,
+# its icons and the service worker; any static file server can serve it)
+# and the replay tool for node, build-web/ship-replay.js. The icon tool is
+# built for this machine in build-web/host/ first.
 # Installs Emscripten first when it is missing. Extra arguments go to the
 # CMake configure step (e.g. -DSHIP_BUILD_TESTS=OFF).
 set -euo pipefail
@@ -29,6 +31,15 @@ if [ -z "${EM_CACHE:-}" ] && [ ! -w "$system_cache" ]; then
   export EM_CACHE=$PWD/$build/em-cache
 fi
 
-emcmake cmake -S . -B "$build" -DSHIP_WERROR=ON "$@" >/dev/null
+# The site's icons are drawn during the build by the icon tool, which runs
+# here, so it is built for this machine first, with the native build's
+# packages (installed when missing).
+tools/install-deps.sh play
+cmake -S . -B "$build/host" -DSHIP_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build/host" -j"$(nproc)" --target ship-icon
+icon_tool=$(realpath -m "$build/host/ship-icon")
+[ -x "$icon_tool" ] || { echo "build-web: the icon tool was not built as $icon_tool" >&2; exit 1; }
+
+emcmake cmake -S . -B "$build" -DSHIP_WERROR=ON -DSHIP_HOST_ICON_TOOL="$icon_tool" "$@" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 echo "build-web: the site is in $build/site/; tools/play-web.sh serves it"

@@ -2,7 +2,7 @@
 // headless Chromium from Debian's package, and the game's page watched
 // through the frames it puts on its canvas.
 import { createServer } from 'node:http';
-import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { mkdtemp, readFile, rm, stat } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -18,17 +18,32 @@ const types = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript',
   '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
 };
 
 // Serves `dir` on a free port of the loopback address; resolves to
-// { url, close }.
-export async function serve(dir) {
+// { url, close }. With `lastModified`, as a plain static host does: each
+// file with the Last-Modified of its time on disk and no Cache-Control
+// (which lets a browser keep an old file for a tenth of its age), and a 304
+// to a request whose copy is as new.
+export async function serve(dir, { lastModified = false } = {}) {
   const server = createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(dir, path.normalize(name === '/' ? '/index.html' : name));
+    const file = path.join(dir, path.normalize(name.endsWith('/') ? `${name}index.html` : name));
     try {
+      const headers = { 'content-type': types[path.extname(file)] ?? 'application/octet-stream' };
+      if (lastModified) {
+        const modified = new Date(Math.floor((await stat(file)).mtimeMs / 1000) * 1000);
+        headers['last-modified'] = modified.toUTCString();
+        const since = Date.parse(request.headers['if-modified-since'] ?? '');
+        if (since >= modified.getTime()) {
+          response.writeHead(304, headers).end();
+          return;
+        }
+      }
       const body = await readFile(file);
-      response.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream' });
+      response.writeHead(200, headers);
       response.end(body);
     } catch {
       response.writeHead(404).end();

@@ -2,7 +2,8 @@
 # The browser build and its tests: builds build-web/ (tools/build-web.sh),
 # installs the browser tests' npm packages from their lockfile, and runs the
 # web tests: the page and its keys in each browser engine (Chromium, Firefox,
-# WebKit), its pads and touch controls in headless Chromium, its frame rate
+# WebKit), its pads and touch controls, and the site installed and offline
+# in headless Chromium, its frame rate
 # in each engine, and the replay tool under node against the native one that
 # tools/test.sh built (build/, or $BUILD_DIR). Then, as a smoke test that
 # judges no timing, the wasm frame against the native one and the page's
@@ -15,7 +16,7 @@ native=$PWD/${BUILD_DIR:-build}
 tools/build-web.sh -DSHIP_BUILD_TESTS=ON -DSHIP_NATIVE_REPLAY="$native/ship-replay" \
   -DSHIP_WINDOWS_BUILD="$PWD/${WINDOWS_BUILD_DIR:-build-windows}"
 (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
-ctest --test-dir build-web --output-on-failure -R '^web\.([a-z]+\.(page|keys)|pad|touch|fit|session)$'
+ctest --test-dir build-web --output-on-failure -R '^web\.([a-z]+\.(page|keys)|pad|touch|fit|session|offline)$'
 # Verbose, so that the figures show, or why the machine was too busy to judge.
 ctest --test-dir build-web --verbose -R '^web\.[a-z]+\.frame_rate$'
 ctest --test-dir build-web --output-on-failure -R '^web\.replay$'
