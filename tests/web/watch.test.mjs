@@ -1,15 +1,17 @@
 // The viewer (watch.html) against ship-replay --png: a session recorded on
 // the desktop with ship-record, opened from a link and from a file, shows at
 // every frame visited, forward and back, exactly the picture ship-replay
-// draws of it. Bad links and files each get one line, play nothing, and
+// draws of it. The game page's "Share link" gives a link the viewer plays,
+// copied or shown, on a phone too. Bad links and files each get one line, play nothing, and
 // leave the page ready for the next file.
 import assert from 'node:assert/strict';
 import { mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { deflateRawSync } from 'node:zlib';
-import { launchChromium, pngPicture, serve, shippedSite } from './game_page.mjs';
+import { deflateRawSync, inflateRawSync } from 'node:zlib';
+import { launchChromium, openGame, pngPicture, serve, shippedSite, waitForFrames } from './game_page.mjs';
+import { buttonBox, openPhone } from './phone.mjs';
 import { runProgram as run } from './run_program.mjs';
 
 const source = process.env.SHIP_SOURCE ?? path.resolve(import.meta.dirname, '../..');
@@ -231,6 +233,76 @@ test('bad links and files get one line each, play nothing, and the next file pla
   await page.waitForFunction(() => !document.getElementById('view').hidden);
   await assertFrame(page, 1, Math.max(...drawn.keys()));
   assert.equal((await shown(page)).message, '');
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+// The session a viewer's link holds, and how many frames ship-replay makes
+// of it.
+async function linkedSession(link) {
+  const encoded = /#s=([A-Za-z0-9_-]+)$/.exec(link);
+  assert.ok(encoded, `not a link to the viewer: ${link}`);
+  const script = inflateRawSync(Buffer.from(encoded[1], 'base64url'));
+  const replayed = await run(nativeReplay, [], script);
+  assert.equal(replayed.status, 0, `ship-replay refuses the link's session: ${replayed.stderr}`);
+  return { script, frames: replayed.stdout.toString().split('\n').filter((l) => l.startsWith('frame ')).length };
+}
+
+// The link plays in the viewer: all its frames, the first on view.
+async function assertPlays(link) {
+  const { frames } = await linkedSession(link);
+  assert.ok(link.startsWith(site.url + 'watch.html#s='), link);
+  const page = await openViewer(link.slice(site.url.length));
+  await waitForSession(page);
+  const now = await shown(page);
+  assert.deepEqual([now.message, now.position], ['', `frame 1 of ${frames}`]);
+  await page.close();
+}
+
+test('"Share link" copies a link the viewer plays, and shows it where the clipboard is refused', async () => {
+  await chromium.browser.defaultBrowserContext().overridePermissions(site.url.replace(/\/$/, ''),
+    ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  const page = await openGame(chromium.browser, site);
+  await page.keyboard.down('ArrowRight');
+  await page.keyboard.down('Control');
+  await waitForFrames(page, 10);
+  await page.keyboard.up('Control');
+  await page.keyboard.up('ArrowRight');
+  await page.click('::-p-aria([name="Share link"][role="button"])');
+  await page.waitForFunction(() => document.getElementById('share-note').textContent !== '');
+  assert.equal(await page.$eval('#share-note', (note) => note.textContent), 'Link copied:');
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  assert.equal(await page.$eval('#shared-link', (field) => field.value), copied);
+  const { script } = await linkedSession(copied);
+  assert.ok(script.toString().split('\n').includes('down 17'), 'the link\'s session has no shot');
+  await assertPlays(copied);
+
+  // A browser that gives the page no clipboard: the link is on the page.
+  await page.evaluate(() => Object.defineProperty(navigator, 'clipboard', { value: undefined }));
+  await page.click('::-p-aria([name="Share link"][role="button"])');
+  await page.waitForFunction(() => document.getElementById('share-note').textContent.startsWith('The clipboard'));
+  const onPage = await page.$eval('#shared-link', (field) => (field.hidden ? '' : field.value));
+  await assertPlays(onPage);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('on a phone the session\'s buttons are over the field, and a tap on "Share link" shows the link', async () => {
+  const page = await openPhone(chromium.browser, site);
+  for (const name of ['Save session', 'Share link']) {
+    const box = await buttonBox(page, name);
+    assert.ok(box, `no "${name}" button is shown`);
+    const x = box.x + box.width / 2;
+    const y = box.y + box.height / 2;
+    const onTop = await page.evaluate((px, py) => document.elementFromPoint(px, py).textContent, x, y);
+    assert.equal(onTop, name, `"${name}" is under something else`);
+  }
+  const share = await buttonBox(page, 'Share link');
+  const at = { x: share.x + share.width / 2, y: share.y + share.height / 2, id: 1 };
+  await page.touch('touchStart', [at]);
+  await page.touch('touchEnd', []);
+  await page.waitForFunction(() => !document.getElementById('shared-link').hidden, { timeout: 5000 });
+  await assertPlays(await page.$eval('#shared-link', (field) => field.value));
   assert.deepEqual(page.problems, []);
   await page.close();
 });
