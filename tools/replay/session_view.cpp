@@ -82,8 +82,8 @@ std::string SessionView::Load(std::string_view text) {
         return parsed.error->Text();
     }
     startTick_ = parsed.script.startTick;
-    runtime_ = std::make_unique<platform::ScriptedRuntime>(startTick_,
-                                                           std::move(parsed.script.commands));
+    runtime_ =
+        std::make_unique<platform::ScriptedRuntime>(startTick_, std::move(parsed.script.commands));
     Play(nullptr, -1, 0, true);
     return {};
 }
@@ -116,9 +116,9 @@ void SessionView::Show(long long frame) {
 void SessionView::Play(const Snapshot* from, long long last, long long draw, bool preparing) {
     platform::ScriptedRuntime& runtime = *runtime_;
     runtime.PlayFrom(from != nullptr ? from->place
-                                     : platform::ScriptedRuntime::Place{0, startTick_,
-                                                                        platform::StartClientWidth,
-                                                                        platform::StartClientHeight});
+                                     : platform::ScriptedRuntime::Place{
+                                           0, startTick_, platform::StartClientWidth,
+                                           platform::StartClientHeight});
     long long shown = from != nullptr ? from->frame : 0;
     Player player(runtime, from != nullptr ? &from->state : nullptr, shown, draw, picture_);
     frmShip window(player);
