@@ -64,7 +64,7 @@ class SessionView::Player final : public platform::ForwardingRuntime {
     platform::SoftwareFrame& picture_;
 };
 
-SessionView::SessionView() = default;
+SessionView::SessionView(std::size_t snapshotBudgetBytes) : snapshotBudget_(snapshotBudgetBytes) {}
 SessionView::~SessionView() = default;
 
 std::string SessionView::Load(std::string_view text) {
@@ -163,7 +163,7 @@ void SessionView::Keep(const Snapshot& snapshot) {
     snapshotBytes_ += Cost(snapshot.state);
     // Over the budget, every other state goes and the spacing doubles; the
     // states kept stay evenly spread over the session so far.
-    while (snapshotBytes_ > SnapshotBudgetBytes && snapshots_.size() > 1) {
+    while (snapshotBytes_ > snapshotBudget_ && snapshots_.size() > 1) {
         spacing_ *= 2;
         std::erase_if(snapshots_,
                       [this](const Snapshot& kept) { return kept.frame % spacing_ != 0; });

@@ -24,13 +24,13 @@ namespace ship::replay {
 // costs one frame and a seek anywhere a few dozen.
 class SessionView {
   public:
-    // The state kept costs about this much at most: the more shots in
-    // flight, the further apart the states kept.
-    static constexpr std::size_t SnapshotBudgetBytes = std::size_t{48} << 20U;
+    // The states kept cost about this much at most, by default: the more
+    // shots in flight, the further apart the states kept.
+    static constexpr std::size_t DefaultSnapshotBudgetBytes = std::size_t{48} << 20U;
     // Frames between two states kept, to begin with.
     static constexpr long long FirstSpacing = 32;
 
-    SessionView();
+    explicit SessionView(std::size_t snapshotBudgetBytes = DefaultSnapshotBudgetBytes);
     ~SessionView();
     SessionView(const SessionView&) = delete;
     SessionView& operator=(const SessionView&) = delete;
@@ -66,6 +66,7 @@ class SessionView {
     void Play(const Snapshot* from, long long last, long long draw, bool preparing);
     void Keep(const Snapshot& snapshot);
 
+    std::size_t snapshotBudget_;
     std::int32_t startTick_ = 0;
     std::unique_ptr<platform::ScriptedRuntime> runtime_;
     std::vector<double> frameTimes_;
