@@ -77,14 +77,14 @@ TEST(SessionView, EveryFrameInAnyOrderIsThePictureOfThatFrame) {
 
     // A small budget for the states kept, so that the shots make the view
     // thin them out as it prepares.
-    replay::SessionView view(16 * 1024);
+    replay::SessionView view(std::size_t{16} * 1024);
     ASSERT_EQ(view.Load(platform::WriteScript(script)), "");
     ASSERT_EQ(view.Frames(), static_cast<long long>(expected.size()));
     EXPECT_GT(view.Spacing(), replay::SessionView::FirstSpacing);
 
     const auto frames = static_cast<long long>(expected.size());
     std::vector<long long> visits = {1, frames, 2, frames - 1, 300, 370, 371, 372, 369, 33, 32, 31};
-    std::mt19937 random(2026);
+    std::mt19937 random(2026);  // NOLINT(cert-msc51-cpp): the same frames every run
     for (int i = 0; i < 40; ++i) {
         visits.push_back(std::uniform_int_distribution<long long>(1, frames)(random));
     }
