@@ -7,6 +7,16 @@ namespace platform {
 ScriptedRuntime::ScriptedRuntime(std::int32_t startTick, std::vector<ScriptCommand> commands)
     : commands_(std::move(commands)), clock_(startTick) {}
 
+void ScriptedRuntime::PlayFrom(const Place& place) {
+    next_ = place.played < commands_.size() ? place.played : commands_.size();
+    clock_ = place.clock;
+    width_ = place.width;
+    height_ = place.height;
+    closed_ = false;
+    framePending_ = false;
+    drawing_.clear();
+}
+
 int ScriptedRuntime::Run(GameWindow& window) {
     window_ = &window;
     window.Form_Load();

@@ -33,6 +33,20 @@ class ScriptedRuntime final : public Runtime {
 
     ScriptedRuntime(std::int32_t startTick, std::vector<ScriptCommand> commands);
 
+    // Where the script stands between two passes of the game's loop: the
+    // commands played, the clock and the client area. Put back at a place
+    // it stood (PlayFrom, before Run), with the game's state of that moment
+    // given back to the game, the runtime plays on from there exactly as it
+    // did then.
+    struct Place {
+        std::size_t played = 0;
+        std::int32_t clock = 0;
+        std::int32_t width = StartClientWidth;
+        std::int32_t height = StartClientHeight;
+    };
+    [[nodiscard]] Place Where() const { return {next_, clock_, width_, height_}; }
+    void PlayFrom(const Place& place);
+
     void SetFrameShown(FrameShown onFrameShown) { onFrameShown_ = std::move(onFrameShown); }
     void SetRecordDrawing(bool record) { recordDrawing_ = record; }
 

@@ -20,6 +20,9 @@ set(ship_site_dir ${PROJECT_BINARY_DIR}/site)
 set_target_properties(ship PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ship_site_dir})
 # The page names the game's version (@PROJECT_VERSION@).
 configure_file(${CMAKE_CURRENT_LIST_DIR}/index.html ${ship_site_dir}/index.html @ONLY)
+# The viewer: a second page of the site, playing scripts in the same program.
+target_link_libraries(ship PRIVATE ship_watch_page)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/watch.html ${ship_site_dir}/watch.html @ONLY)
 
 # The site's icons are drawn by the same code as the desktop's, with the icon
 # tool built for the build machine (tools/build-web.sh builds it): the wasm

@@ -152,9 +152,9 @@ mergeInto(LibraryManager.library, {
       show();
       // No scrolling, zooming, selecting or mouse clicks made of touches:
       // the fingers are the game's. A tap on an ordinary button still
-      // makes its click.
+      // makes its click, and the link to the session can be selected.
       const target = event.target instanceof Element ? event.target : null;
-      if (event.cancelable && !(target && target.closest('button:not([data-key])'))) event.preventDefault();
+      if (event.cancelable && !(target && target.closest('button:not([data-key]), input'))) event.preventDefault();
     };
     for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel']) {
       document.addEventListener(type, onTouch, { passive: false });
@@ -169,8 +169,11 @@ mergeInto(LibraryManager.library, {
     document.addEventListener('visibilitychange', () => {
       if (document.hidden) forget();
     });
-    // A long press brings no menu.
-    document.addEventListener('contextmenu', (event) => event.preventDefault());
+    // A long press brings no menu, but on the link to the session (to copy
+    // it).
+    document.addEventListener('contextmenu', (event) => {
+      if (!(event.target instanceof HTMLInputElement)) event.preventDefault();
+    });
   },
 
   // Milliseconds since 1970 that move steadily while the page lives:

@@ -8,7 +8,9 @@ import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { launchChromium, openGame, serve, shippedSite, waitForFrames } from './game_page.mjs';
+import {
+  launchChromium, litPixels, openGame, pngPicture, serve, shippedSite, waitForFrames,
+} from './game_page.mjs';
 import { runProgram as run } from './run_program.mjs';
 
 const source = process.env.SHIP_SOURCE ?? path.resolve(import.meta.dirname, '../..');
@@ -36,34 +38,6 @@ async function hold(page, key, frames) {
   await page.keyboard.down(key);
   await waitForFrames(page, frames);
   await page.keyboard.up(key);
-}
-
-// A picture as its size and lit pixels [x, y, 0xRRGGBB], from RGBA bytes.
-function litPixels(width, height, rgba) {
-  const lit = [];
-  for (let i = 0; i < width * height; i++) {
-    const colour = (rgba[i * 4] << 16) | (rgba[i * 4 + 1] << 8) | rgba[i * 4 + 2];
-    if (colour !== 0) lit.push([i % width, Math.floor(i / width), colour]);
-  }
-  return { width, height, lit };
-}
-
-// A PNG file's pixels, decoded by the browser with no colour conversion.
-async function pngPicture(browser, file) {
-  const page = await browser.newPage();
-  const base64 = (await readFile(file)).toString('base64');
-  const { width, height, rgba } = await page.evaluate(async (data) => {
-    const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
-    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
-      { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const context = canvas.getContext('2d');
-    context.drawImage(bitmap, 0, 0);
-    const image = context.getImageData(0, 0, bitmap.width, bitmap.height);
-    return { width: bitmap.width, height: bitmap.height, rgba: Array.from(image.data) };
-  }, base64);
-  await page.close();
-  return litPixels(width, height, rgba);
 }
 
 async function waitForFile(file) {

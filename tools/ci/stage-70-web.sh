@@ -6,8 +6,10 @@
 # in headless Chromium, its frame rate
 # in each engine, and the replay tool under node against the native one that
 # tools/test.sh built (build/, or $BUILD_DIR). Then, as a smoke test that
-# judges no timing, the wasm frame against the native one and the page's
-# processor time. A session saved on the page is replayed by the native tool
+# judges no timing, the wasm frame against the native one, the page's
+# processor time and the viewer's seeks in a 10-minute session. The viewer
+# (watch.html) is checked against the native ship-replay --png, in headless
+# Chromium. A session saved on the page is replayed by the native tool
 # and by the Windows one that stage-60-windows.sh left in build-windows/,
 # under Wine.
 set -euo pipefail
@@ -16,9 +18,10 @@ native=$PWD/${BUILD_DIR:-build}
 tools/build-web.sh -DSHIP_BUILD_TESTS=ON -DSHIP_NATIVE_REPLAY="$native/ship-replay" \
   -DSHIP_WINDOWS_BUILD="$PWD/${WINDOWS_BUILD_DIR:-build-windows}"
 (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
-ctest --test-dir build-web --output-on-failure -R '^web\.([a-z]+\.(page|keys)|pad|touch|fit|session|offline)$'
+ctest --test-dir build-web --output-on-failure -R '^web\.([a-z]+\.(page|keys)|pad|touch|fit|session|offline|watch)$'
 # Verbose, so that the figures show, or why the machine was too busy to judge.
 ctest --test-dir build-web --verbose -R '^web\.[a-z]+\.frame_rate$'
 ctest --test-dir build-web --output-on-failure -R '^web\.replay$'
 bench/web/compare_with_native.py --native-build "$native" --rounds 1
 node bench/web/page_processor_time.mjs --seconds 3
+node bench/web/watch_seek_time.mjs --minutes 10 --seeks 50

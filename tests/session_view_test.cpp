@@ -1,0 +1,111 @@
+// The viewer's frames in any order against the same session played straight
+// through: every frame visited, forward, back and at random, is the picture
+// that frame had, also when many shots push the states kept further apart.
+#include "tools/replay/session_view.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/replay_script.h"
+#include "platform/scripted/scripted_runtime.h"
+#include "platform/software_frame.h"
+#include "shell/frm_ship.h"
+#include "tests/replay_fixture.h"
+
+namespace ship {
+namespace {
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;  // empty for a frame of no area
+
+    friend bool operator==(const Picture&, const Picture&) = default;
+};
+
+Picture Of(const platform::SoftwareFrame& frame) {
+    if (!frame.HasPixels()) {
+        return {};
+    }
+    Picture picture{frame.Width(), frame.Height(), {}};
+    for (int y = 0; y < frame.Height(); ++y) {
+        const std::uint32_t* row = frame.Pixels() + static_cast<std::ptrdiff_t>(y) * frame.Pitch();
+        picture.pixels.insert(picture.pixels.end(), row, row + frame.Width());
+    }
+    return picture;
+}
+
+// Every frame's picture, from one straight replay that records its drawing.
+std::vector<Picture> PlayedStraight(const platform::ReplayScript& script) {
+    platform::ScriptedRuntime runtime(script.startTick, script.commands);
+    frmShip window(runtime);
+    platform::SoftwareFrame frame(platform::CanvasLayout);
+    std::vector<Picture> pictures;
+    runtime.SetRecordDrawing(true);
+    runtime.SetFrameShown([&](const std::vector<platform::DrawCall>& drawing) {
+        frame.Clear(static_cast<int>(runtime.ClientWidth()),
+                    static_cast<int>(runtime.ClientHeight()));
+        for (const platform::DrawCall& call : drawing) {
+            if (call.kind == platform::DrawCall::Kind::Line) {
+                frame.Line(call.a, call.b, call.c, call.d, call.colour);
+            } else if (call.kind == platform::DrawCall::Kind::Circle) {
+                frame.Circle(call.a, call.b, call.c, call.colour);
+            }
+        }
+        pictures.push_back(Of(frame));
+    });
+    runtime.Run(window);
+    return pictures;
+}
+
+}  // namespace
+
+TEST(SessionView, EveryFrameInAnyOrderIsThePictureOfThatFrame) {
+    // Shots piling up (fire held throughout), turns and thrust, the window
+    // made smaller, shrunk to nothing and given back.
+    ScriptBuilder session;
+    session.Down(17).Down(39).Waits(150).Up(39).Down(38).Waits(100).Size(300, 250).Waits(100);
+    session.Size(0, 0).Waits(20).Size(413, 380).Up(38).Down(37).Waits(250);
+    const platform::ReplayScript& script = session.Built();
+    const std::vector<Picture> expected = PlayedStraight(script);
+    ASSERT_GT(expected.size(), 600U);
+
+    // A small budget for the states kept, so that the shots make the view
+    // thin them out as it prepares.
+    replay::SessionView view(std::size_t{16} * 1024);
+    ASSERT_EQ(view.Load(platform::WriteScript(script)), "");
+    ASSERT_EQ(view.Frames(), static_cast<long long>(expected.size()));
+    EXPECT_GT(view.Spacing(), replay::SessionView::FirstSpacing);
+
+    const auto frames = static_cast<long long>(expected.size());
+    std::vector<long long> visits = {1, frames, 2, frames - 1, 300, 370, 371, 372, 369, 33, 32, 31};
+    std::mt19937 random(2026);  // NOLINT(cert-msc51-cpp): the same frames every run
+    for (int i = 0; i < 40; ++i) {
+        visits.push_back(std::uniform_int_distribution<long long>(1, frames)(random));
+    }
+    for (const long long frame : visits) {
+        view.Show(frame);
+        EXPECT_TRUE(Of(view.Picture()) == expected[static_cast<std::size_t>(frame - 1)])
+            << "frame " << frame << " of " << frames;
+    }
+    EXPECT_TRUE(std::any_of(expected.begin(), expected.end(),
+                            [](const Picture& picture) { return picture.pixels.empty(); }));
+}
+
+TEST(SessionView, ARefusedScriptLoadsNothingAndSaysTheParsersLine) {
+    replay::SessionView view;
+    ASSERT_EQ(view.Load("start 0\nwait 25\nwait 25\n"), "");
+    EXPECT_EQ(view.Frames(), 2);
+    const platform::ParsedScript parsed =
+        platform::ParseScript(std::string_view("wait 25\nfly 3\n"));
+    ASSERT_TRUE(parsed.error);
+    EXPECT_EQ(view.Load("wait 25\nfly 3\n"), parsed.error->Text());
+    EXPECT_EQ(view.Frames(), 0);
+}
+
+}  // namespace ship
