@@ -125,8 +125,11 @@ for (const [what, press, letGo] of [
 ]) {
   test(`${what} thrusts the ship along its nose`, async () => {
     const page = await openWithPad();
+    // Held long enough that a press seen a frame late still drifts the ship
+    // well past the threshold (four frames' thrust was seen to give exactly
+    // three rows).
     await press(page);
-    await waitForFrames(page, 4);
+    await waitForFrames(page, 8);
     await letGo(page);
     const drift = await recordFrames(page, async () => {}, 10);
     const tops = drift.map((frame) => Math.min(...frame.lit.map((p) => p[1])));
