@@ -12,8 +12,8 @@
 #include "bench/allocation_count.h"
 #include "bench/frame_stepping_runtime.h"
 #include "bench/sample_shots.h"
-#include "platform/runtime.h"
-#include "shell/frm_ship.h"
+#include "game/frm_ship.h"
+#include "game/runtime.h"
 
 namespace ship {
 

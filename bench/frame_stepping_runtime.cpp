@@ -1,6 +1,6 @@
 #include "bench/frame_stepping_runtime.h"
 
-#include "shell/frm_ship.h"
+#include "game/frm_ship.h"
 
 namespace ship {
 
@@ -25,7 +25,7 @@ void FrameSteppingRuntime::PumpEvents() {
             closed_ = cancel == 0;
         }
     }
-    clock_ += frmShip::FramePeriodMs;
+    clock_ += platform::FramePeriodMs;
 }
 
 }  // namespace bench

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/runtime.h"
-#include "shell/game_state.h"
-#include "tests/support/preloaded_shots.h"
+#include "fixtures/preloaded_shots.h"
+#include "game/game_state.h"
+#include "game/runtime.h"
 
 namespace ship {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "bench/sample_shots.h"
-#include "platform/scripted/scripted_runtime.h"
-#include "sim/ship_flight.h"
-#include "sim/shots.h"
+#include "game/ship_flight.h"
+#include "game/shots.h"
+#include "session/scripted_runtime.h"
 
 namespace ship {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/runtime.h"
+#include "game/runtime.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/runtime.h"
+#include "game/runtime.h"
 
 // What the game hears of the player's keys, the same on every backend: the
 // backend says which of its inputs went down or up and with which Windows

@@ -2,11 +2,6 @@
 
 namespace platform {
 namespace {
-// Windows virtual-key codes of the four keys a pad can give.
-constexpr std::int16_t KeyLeft = 37;
-constexpr std::int16_t KeyUp = 38;
-constexpr std::int16_t KeyRight = 39;
-constexpr std::int16_t KeyControl = 17;
 // Pad buttons are not modifiers: the Shift argument of their key events.
 constexpr std::int16_t NoModifiers = 0;
 }  // namespace
@@ -15,17 +10,17 @@ std::int16_t PadControlCode(PadControl control) {
     switch (control) {
         case PadControl::DPadLeft:
         case PadControl::StickLeft:
-            return KeyLeft;
+            return LeftArrowKey;
         case PadControl::DPadRight:
         case PadControl::StickRight:
-            return KeyRight;
+            return RightArrowKey;
         case PadControl::DPadUp:
         case PadControl::East:
         case PadControl::StickUp:
-            return KeyUp;
+            return UpArrowKey;
         case PadControl::South:
         case PadControl::RightTrigger:
-            return KeyControl;
+            return CtrlKey;
     }
     return 0;  // no key: the held keys deliver nothing for it
 }

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/runtime.h"
 #include "platform/held_keys.h"
-#include "platform/runtime.h"
 
 // Gamepads as the game plays them, the same on every backend: the controls
 // of the standard layout that stand for the four keys, and, for systems that

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "game/constants.h"
 #include "platform/raster.h"
 
 // The game's icon: the ship, nose up, with its two red sides and white base on
@@ -9,6 +10,11 @@
 // and the bitmap icons are drawn by DrawShipIcon, and the scalable icon is
 // written from the same figure, so they cannot drift apart.
 namespace platform {
+
+// A game colour (0x00BBGGRR) as 0xRRGGBB.
+constexpr std::uint32_t Rgb(Colour colour) {
+    return ((colour & 0xFFU) << 16U) | (colour & 0xFF00U) | ((colour >> 16U) & 0xFFU);
+}
 
 struct IconPoint {
     double x;
@@ -32,10 +38,10 @@ struct ShipIconFigure {
     static constexpr IconPoint LeftCorner{CentreX - HalfBase, CentreY + CornerRadius / 2};
     static constexpr double StrokeWidth = 0.06;
 
-    // Colours as 0xRRGGBB.
-    static constexpr std::uint32_t Background = 0x000000;
-    static constexpr std::uint32_t Sides = 0xFF0000;
-    static constexpr std::uint32_t Base = 0xFFFFFF;
+    // The game's own colours, as 0xRRGGBB.
+    static constexpr std::uint32_t Background = Rgb(platform::Background);
+    static constexpr std::uint32_t Sides = Rgb(Red);
+    static constexpr std::uint32_t Base = Rgb(White);
 };
 
 // Fills the buffer with the icon as opaque 0xAARRGGBB pixels, edges smoothed,

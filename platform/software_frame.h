@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/runtime.h"
 #include "platform/raster.h"
-#include "platform/runtime.h"
 
 namespace platform {
 

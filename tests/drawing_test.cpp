@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "draw/frame_drawing.h"
-#include "platform/scripted/scripted_runtime.h"
+#include "game/frame_drawing.h"
+#include "session/scripted_runtime.h"
 
 namespace ship {
 

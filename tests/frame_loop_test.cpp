@@ -6,17 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime.h"
-#include "platform/tick.h"
-#include "shell/frm_ship.h"
+#include "game/frm_ship.h"
+#include "game/runtime.h"
+#include "game/tick.h"
 #include "tests/replay_fixture.h"
 
 namespace ship {
 
 namespace {
-
-// Backends that sleep between frames wake for the period the seam states.
-static_assert(frmShip::FramePeriodMs == platform::FramePeriodMs);
 
 std::vector<std::int32_t> FrameTicks(const Session& session) {
     std::vector<std::int32_t> ticks;

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/runtime.h"
 #include "platform/held_keys.h"
-#include "platform/runtime.h"
 
 namespace platform {
 

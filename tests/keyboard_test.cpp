@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted/scripted_runtime.h"
-#include "shell/frm_ship.h"
+#include "game/frm_ship.h"
+#include "session/scripted_runtime.h"
 
 namespace ship {
 

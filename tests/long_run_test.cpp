@@ -8,9 +8,9 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/scripted/scripted_runtime.h"
+#include "fixtures/preloaded_shots.h"
+#include "session/scripted_runtime.h"
 #include "tests/replay_fixture.h"
-#include "tests/support/preloaded_shots.h"
 
 namespace ship {
 

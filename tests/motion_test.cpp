@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "sim/motion.h"
+#include "game/motion.h"
 
 namespace ship {
 

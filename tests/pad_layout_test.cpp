@@ -8,9 +8,9 @@
 #include <ostream>
 #include <vector>
 
+#include "game/runtime.h"
 #include "platform/held_keys.h"
 #include "platform/pad_layout.h"
-#include "platform/runtime.h"
 
 namespace platform {
 

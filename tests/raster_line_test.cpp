@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "fixtures/test_picture.h"
 #include "platform/raster.h"
-#include "tests/support/test_picture.h"
 
 namespace {
 

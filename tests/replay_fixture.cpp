@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/frm_ship.h"
+#include "game/frm_ship.h"
 #include "tests/game_invariants.h"
 
 namespace ship {

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/replay_script.h"
-#include "platform/scripted/scripted_runtime.h"
-#include "shell/game_state.h"
+#include "game/game_state.h"
+#include "session/replay_script.h"
+#include "session/scripted_runtime.h"
 
 namespace ship {
 

@@ -2,7 +2,7 @@
 // reads back as the same script, and a script's text reads the same from
 // memory as from a stream. The reader's refusals are held to their messages
 // through ship-replay itself (tests/reliability/replay_input_test.cpp).
-#include "platform/replay_script.h"
+#include "session/replay_script.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The viewer's frames in any order against the same session played straight
 // through: every frame visited, forward, back and at random, is the picture
 // that frame had, also when many shots push the states kept further apart.
-#include "tools/replay/session_view.h"
+#include "session/session_view.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/replay_script.h"
-#include "platform/scripted/scripted_runtime.h"
+#include "game/frm_ship.h"
 #include "platform/software_frame.h"
-#include "shell/frm_ship.h"
+#include "session/replay_script.h"
+#include "session/scripted_runtime.h"
 #include "tests/replay_fixture.h"
 
 namespace ship {

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/runtime.h"
-#include "shell/game_state.h"
-#include "sim/motion.h"
-#include "sim/shots.h"
+#include "game/game_state.h"
+#include "game/motion.h"
+#include "game/runtime.h"
+#include "game/shots.h"
 
 namespace ship {
 

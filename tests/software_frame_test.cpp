@@ -12,8 +12,8 @@
 #include <limits>
 #include <vector>
 
+#include "game/runtime.h"
 #include "platform/raster.h"
-#include "platform/runtime.h"
 #include "platform/software_frame.h"
 
 namespace platform {

@@ -16,7 +16,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "sim/trig.h"
+#include "game/trig.h"
 
 namespace {
 

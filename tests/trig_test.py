@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Holds the game's Sin, Cos and Atan (sim/trig.cpp) to the correctly rounded
+"""Holds the game's Sin, Cos and Atan (game/trig.cpp) to the correctly rounded
 value, bit for bit, with mpmath as the reference.
 
 The arguments: random ones of every size and sign, the game's own (headings
@@ -7,12 +7,12 @@ as the turn leaves them, the corner angles drawn from them, courses from the
 arctangent of a velocity), and the hard ones (doubles next to multiples of
 pi/2, around the sizes where the functions change method, near zero and
 huge). It also checks that the double-double stage stays within the error
-its rounding test assumes, that the constant tables in sim/trig.cpp are the
+its rounding test assumes, that the constant tables in game/trig.cpp are the
 true values, and reports how often the C library's sin, cos and atan (here
 Python's math: glibc) miss the correctly rounded value on the same arguments.
 
 usage: trig_test.py EVAL [--seed S] [--count N]
-       trig_test.py --tables     (prints the tables for sim/trig.cpp)
+       trig_test.py --tables     (prints the tables for game/trig.cpp)
 """
 import argparse
 import math
@@ -30,14 +30,14 @@ from mpmath import libmp, mp, mpf
 REFERENCE_BITS = 320
 # The double-double stage's promised relative error.
 APPROXIMATION_ERROR_BITS = 100
-# The game's constants (sim/ship_flight.cpp, sim/motion.cpp, draw/frame_drawing.cpp).
+# The game's constants (game/ship_flight.cpp, game/motion.cpp, game/frame_drawing.cpp).
 TURN_STEP = 47.12385 / 180
 PI_APPROX = 3.14159
 CORNER_OFFSETS = (6.28318 / 3, 12.56636 / 3)
 THRUST_GAIN = 0.1
 MUZZLE_SPEED = 3.0
 
-TRIG_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "sim", "trig.cpp")
+TRIG_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game", "trig.cpp")
 
 
 def f32(x):
@@ -340,7 +340,7 @@ def check_special_values(evaluator):
 # ---- The constant tables.
 
 def tables():
-    """The constant tables of sim/trig.cpp, as C++."""
+    """The constant tables of game/trig.cpp, as C++."""
     saved = mp.prec
     mp.prec = 2000
     out = []
@@ -392,10 +392,10 @@ def table_values(text):
 
 
 def check_tables():
-    """The tables in sim/trig.cpp, number for number against the true values."""
+    """The tables in game/trig.cpp, number for number against the true values."""
     with open(TRIG_SOURCE, encoding="utf-8") as f:
         source = table_values(f.read())
-    return ["sim/trig.cpp: %s is not the true values (tests/trig_test.py --tables)" % name
+    return ["game/trig.cpp: %s is not the true values (tests/trig_test.py --tables)" % name
             for name, values in table_values(tables()).items() if source.get(name) != values]
 
 

@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/runtime.h"
+#include "fixtures/preloaded_shots.h"
+#include "game/frm_ship.h"
+#include "game/runtime.h"
 #include "platform/software_frame.h"
-#include "shell/frm_ship.h"
-#include "tests/support/preloaded_shots.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ class SteppedCanvasRuntime final : public platform::Runtime {
     float ClientWidth() override { return static_cast<float>(platform::StartClientWidth); }
     float ClientHeight() override { return static_cast<float>(platform::StartClientHeight); }
     void PumpEvents() override {
-        clock_ += FramePeriodMs;
+        clock_ += platform::FramePeriodMs;
         if (drawn_ >= frames_) {
             std::int16_t cancel = 0;
             window_->Form_Unload(cancel);
@@ -60,10 +60,6 @@ class SteppedCanvasRuntime final : public platform::Runtime {
     [[nodiscard]] long Drawn() const { return drawn_; }
 
   private:
-    // The game's frame period, ms; any step at least this long runs a frame
-    // at every pass.
-    static constexpr std::int32_t FramePeriodMs = 25;
-
     platform::SoftwareFrame frame_{platform::CanvasLayout};
     platform::GameWindow* window_ = nullptr;
     long frames_;

@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
+#include "game/runtime.h"
 #include "platform/held_keys.h"
 #include "platform/pad_layout.h"
-#include "platform/runtime.h"
 
 namespace platform {
 

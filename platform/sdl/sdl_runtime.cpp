@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "game/runtime.h"
 #include "platform/held_keys.h"
-#include "platform/runtime.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_pads.h"
 #include "platform/sdl/sdl_pixels.h"

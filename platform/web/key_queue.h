@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/runtime.h"
 #include "platform/held_keys.h"
 #include "platform/pad_layout.h"
-#include "platform/runtime.h"
 
 namespace platform {
 

@@ -2,8 +2,8 @@
 
 #include <emscripten/html5.h>
 
+#include "game/runtime.h"
 #include "platform/pad_layout.h"
-#include "platform/runtime.h"
 #include "platform/web/key_queue.h"
 
 namespace platform {

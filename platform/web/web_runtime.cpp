@@ -13,13 +13,14 @@
 
 #include <cstdint>
 
+#include "platform/web/web_runtime.h"
+
+#include "game/runtime.h"
 #include "platform/held_keys.h"
-#include "platform/runtime.h"
 #include "platform/software_frame.h"
 #include "platform/web/key_queue.h"
 #include "platform/web/page_pads.h"
 #include "platform/web/page_tick.h"
-#include "platform/web/session_recording.h"
 #include "platform/window_error.h"
 
 // The page's side, in game_page.js.
@@ -71,11 +72,10 @@ std::int16_t ModifierBits(const EmscriptenKeyboardEvent& event) {
 // with Ctrl held (the fire key) most keys are the browser's shortcuts. Those
 // the browser keeps for itself (new tab, close tab) cannot be stopped.
 bool KeepFromBrowser(const EmscriptenKeyboardEvent& event) {
-    constexpr unsigned long FirstArrow = 37;  // left; then up, right, down
-    constexpr unsigned long LastArrow = 40;
-    constexpr unsigned long Control = 17;
-    return (event.keyCode >= FirstArrow && event.keyCode <= LastArrow) ||
-           event.keyCode == Control || event.ctrlKey != 0;
+    constexpr unsigned long ArrowDown = 40;  // the one arrow that does not play
+    const auto code = event.keyCode;
+    return code == LeftArrowKey || code == UpArrowKey || code == RightArrowKey ||
+           code == ArrowDown || code == CtrlKey || event.ctrlKey != 0;
 }
 
 class WebRuntime final : public Runtime {
@@ -239,8 +239,8 @@ void WebRuntime::PumpEvents() {
 
 }  // namespace
 
-std::unique_ptr<Runtime> MakeGameRuntime() {
-    return RecordSession(std::make_unique<WebRuntime>());
+std::unique_ptr<Runtime> MakeBrowserRuntime() {
+    return std::make_unique<WebRuntime>();
 }
 
 }  // namespace platform

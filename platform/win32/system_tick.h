@@ -8,7 +8,7 @@ namespace platform {
 // DWORD, which goes back to 0 after 49.7 days. The game reads the same 32
 // bits as a signed number, so the count steps from 2147483647 to -2147483648
 // after 24.9 days and from -1 to 0 at the DWORD's own wrap; to the game's
-// elapsed-time rule (platform/tick.h) both are ordinary 1 ms steps.
+// elapsed-time rule (game/tick.h) both are ordinary 1 ms steps.
 constexpr std::int32_t TickFromWindowsTime(std::uint32_t milliseconds) {
     return static_cast<std::int32_t>(milliseconds);
 }

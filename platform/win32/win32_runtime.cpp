@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/runtime.h"
 #include "platform/held_keys.h"
-#include "platform/runtime.h"
 #include "platform/software_frame.h"
 #include "platform/win32/resource_ids.h"
 #include "platform/win32/system_tick.h"

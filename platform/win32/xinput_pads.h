@@ -5,9 +5,9 @@
 
 #include <array>
 
+#include "game/runtime.h"
 #include "platform/held_keys.h"
 #include "platform/pad_layout.h"
-#include "platform/runtime.h"
 
 namespace platform {
 

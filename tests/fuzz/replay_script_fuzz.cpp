@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "game/frm_ship.h"
 #include "platform/forwarding_runtime.h"
-#include "platform/replay_script.h"
-#include "platform/scripted/scripted_runtime.h"
-#include "shell/frm_ship.h"
+#include "session/replay_script.h"
+#include "session/scripted_runtime.h"
 #include "tests/game_invariants.h"
 
 namespace {

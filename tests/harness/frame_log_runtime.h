@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "game/game_state.h"
+#include "game/runtime.h"
 #include "platform/forwarding_runtime.h"
-#include "platform/runtime.h"
-#include "shell/game_state.h"
 
 namespace ship {
 

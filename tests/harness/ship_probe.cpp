@@ -7,10 +7,10 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/runtime.h"
-#include "shell/frm_ship.h"
+#include "fixtures/preloaded_shots.h"
+#include "game/frm_ship.h"
+#include "game/runtime.h"
 #include "tests/harness/frame_log_runtime.h"
-#include "tests/support/preloaded_shots.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 """Pads that are not there, given to the game by the test: the state of up to
 four pads, written to a file that a stand-in for the system's pad library
-inside the game reads (tests/support/stand_in_pad.h says the format and
+inside the game reads (fixtures/stand_in_pad.h says the format and
 which stand-ins read it). The file is named by SHIP_TEST_PADS in the game's
 environment, and is replaced whole on every change, so the game never reads
 half of one."""

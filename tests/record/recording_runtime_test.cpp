@@ -1,6 +1,6 @@
 // The recorder in front of a runtime whose session is known: what it writes
 // must replay to the very frames the game showed while it was recorded.
-#include "tools/record/recording_runtime.h"
+#include "session/recording_runtime.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/replay_script.h"
-#include "platform/scripted/scripted_runtime.h"
-#include "shell/frm_ship.h"
-#include "tools/record/script_file.h"
-#include "tools/replay/frame_report.h"
+#include "game/frm_ship.h"
+#include "session/frame_report.h"
+#include "session/replay_script.h"
+#include "session/script_sinks.h"
+#include "session/scripted_runtime.h"
 
 namespace ship::record {
 namespace {

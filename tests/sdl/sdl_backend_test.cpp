@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/frm_ship.h"
+#include "game/runtime.h"
 #include "platform/forwarding_runtime.h"
-#include "platform/runtime.h"
-#include "shell/frm_ship.h"
 
 namespace ship {
 

@@ -10,9 +10,9 @@
 #include <functional>
 #include <optional>
 
+#include "game/frm_ship.h"
 #include "platform/forwarding_runtime.h"
 #include "platform/sdl/sdl_pads.h"
-#include "shell/frm_ship.h"
 
 namespace ship {
 
@@ -84,7 +84,7 @@ class PadSession final : public platform::ForwardingRuntime {
     std::int32_t GetTickCount() override { return clock_; }
     void PumpEvents() override {
         ForwardingRuntime::PumpEvents();
-        clock_ += frmShip::FramePeriodMs;
+        clock_ += platform::FramePeriodMs;
         step_(++pass_, *game_);
     }
 

@@ -2,7 +2,7 @@
 // builds of the game whose calls to SDL_PollEvent come here instead
 // (-Wl,--wrap=SDL_PollEvent): before each, it makes SDL's virtual game
 // controllers what the file named by SHIP_TEST_PADS describes
-// (tests/support/stand_in_pad.h), attaching one for a pad plugged in,
+// (fixtures/stand_in_pad.h), attaching one for a pad plugged in,
 // setting its buttons and axes, and detaching it when the pad is pulled
 // out; then SDL polls as usual. The game finds these controllers the way it
 // finds real ones.
@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/support/stand_in_pad.h"
+#include "fixtures/stand_in_pad.h"
 
 namespace {
 

@@ -191,8 +191,8 @@ test('a rebuilt site served in place of the old one runs at the second start, an
     const version = old.build.slice(0, old.build.lastIndexOf('-'));
     await promisify(execFile)(process.env.CMAKE ?? 'cmake', [
       `-DSITE=${rebuilt}`, `-DVERSION=${version}`,
-      `-DTEMPLATE=${path.join(source, 'platform/web/service_worker.js')}`,
-      '-P', path.join(source, 'platform/web/site_worker.cmake')]);
+      `-DTEMPLATE=${path.join(source, 'site/service_worker.js')}`,
+      '-P', path.join(source, 'site/site_worker.cmake')]);
     const fresh = await workerOf(rebuilt);
     assert.notEqual(fresh.build, old.build, 'a page with other bytes is the same build');
     assert.ok(fresh.build.startsWith(`${version}-`));

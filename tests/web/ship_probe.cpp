@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <limits>
 
+#include "fixtures/preloaded_shots.h"
+#include "game/frm_ship.h"
+#include "game/runtime.h"
 #include "platform/forwarding_runtime.h"
-#include "platform/runtime.h"
-#include "shell/frm_ship.h"
-#include "tests/support/preloaded_shots.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <thread>
 #include <vector>
 
+#include "game/frm_ship.h"
+#include "game/tick.h"
 #include "platform/forwarding_runtime.h"
-#include "platform/scripted/scripted_runtime.h"
-#include "platform/tick.h"
 #include "platform/win32/system_tick.h"
-#include "shell/frm_ship.h"
+#include "session/scripted_runtime.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ struct Frame {
 // Turns, thrusts and holds fire for ten seconds of frames, then lets go.
 std::vector<Frame> Play(std::uint32_t startCount) {
     using Kind = platform::ScriptCommand::Kind;
-    constexpr std::int32_t FrameMs = ship::frmShip::FramePeriodMs;
+    constexpr std::int32_t FrameMs = platform::FramePeriodMs;
     std::vector<platform::ScriptCommand> commands = {
         {Kind::KeyDown, 39, 0}, {Kind::KeyDown, 38, 0}, {Kind::KeyDown, 17, 0}};
     for (int i = 0; i < 400; ++i) {

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/runtime.h"
+#include "game/runtime.h"
 
 namespace {
 

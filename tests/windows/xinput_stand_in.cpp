@@ -1,14 +1,14 @@
 // A stand-in for the system's XInput library, built as xinput1_4.dll beside
 // a copy of the game (Wine loads it with WINEDLLOVERRIDES=xinput1_4=n): it
 // reports the pads the test describes in the file named by SHIP_TEST_PADS
-// (tests/support/stand_in_pad.h), read afresh on every call.
+// (fixtures/stand_in_pad.h), read afresh on every call.
 #include <windows.h>
 #include <xinput.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "tests/support/stand_in_pad.h"
+#include "fixtures/stand_in_pad.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Lint: every C++ file of ours must be clang-format clean and keep to the
-# layering rules below, and clang-tidy (checks in .clang-tidy) must find
+# include table (tools/ci/layering.py), and clang-tidy (checks in .clang-tidy) must find
 # nothing in the files the build compiles. Needs no version control: it runs
 # the same in a clone and in an unpacked source tarball.
 # Needs the build directory that tools/test.sh configures (build/, or $BUILD_DIR).
@@ -23,31 +23,9 @@ mapfile -t sources < <(find . \( -type d \( -name 'build*' -o -name '.?*' -o -na
 echo "clang-format: ${#sources[@]} files"
 clang-format --dry-run -Werror "${sources[@]}" || fail "clang-format: not formatted as .clang-format says (above)"
 
-# Layering. The game's rules (sim/) and its drawing (draw/) see the shell only
-# through the state record, and the platform only through the seam; each
-# system's headers appear only in its own backend's folder and in that
-# backend's tests.
-echo "layering: ${#sources[@]} files"
-includes() {  # FILE...: "file:line:header" for every #include in them
-  grep -HnoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^>"]+[>"]' "$@" /dev/null |
-    sed -E 's/^([^:]+:[0-9]+):[^<"]*[<"]([^>"]+)[>"]$/\1:\2/' || true
-}
-while IFS=: read -r file line header; do
-  case $file in
-    sim/* | draw/*)
-      case $header in
-        shell/game_state.h | platform/runtime.h | platform/tick.h) ;;
-        shell/*) fail "$file:$line includes $header: sim/ and draw/ see shell/ only through shell/game_state.h" ;;
-        platform/*) fail "$file:$line includes $header: sim/ and draw/ see platform/ only through platform/runtime.h and platform/tick.h" ;;
-      esac
-      ;;
-  esac
-  case $header in
-    SDL*) [[ $file == platform/sdl/* || $file == tests/sdl/* ]] || fail "$file:$line includes <$header>: SDL belongs in platform/sdl/ (and its tests, tests/sdl/) only" ;;
-    [Ww]indows.h) [[ $file == platform/win32/* || $file == tests/windows/* ]] || fail "$file:$line includes <$header>: Win32 belongs in platform/win32/ (and its tests, tests/windows/) only" ;;
-    emscripten*) [[ $file == platform/web/* || $file == tests/web/* ]] || fail "$file:$line includes <$header>: Emscripten belongs in platform/web/ (and its tests, tests/web/) only" ;;
-  esac
-done < <(includes "${sources[@]}")
+# Layering: the include table (tools/ci/layering.py, and HACKING.md).
+echo "layering: the include table"
+python3 tools/ci/layering.py || fail "includes against the table (above)"
 
 [ -f "$build/compile_commands.json" ] || fail "$build/compile_commands.json is missing: configure the build first"
 # The translation units the build compiles from this source tree, not

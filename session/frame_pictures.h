@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "session/scripted_runtime.h"
+
+namespace ship::replay {
+
+// Each shown frame as the window showed it: its drawing calls, drawn by the
+// same software raster the window uses onto a black client area of the
+// frame's size, written as DIR/frame-NNNNNN.png (numbered from 1, like the
+// report's frame lines).
+class FramePictures {
+  public:
+    // The most pixels one picture may have: a 16384 x 4096 window, or four
+    // screens of 8K side by side. A script can state a larger window; its
+    // frames are refused rather than drawn into gigabytes.
+    static constexpr std::int64_t MaxPictureArea = std::int64_t{1} << 26;
+
+    // Makes sure pictures can be written in `dir`, making the folder if it
+    // is missing. Returns an empty string, or one line naming the folder and
+    // what is wrong.
+    static std::string Prepare(const std::string& dir);
+
+    explicit FramePictures(std::string dir) : dir_(std::move(dir)) {}
+
+    // The next frame, drawn on a client area of `width` x `height` pixels. A
+    // frame with no area (a window shrunk to nothing) shows nothing and gets
+    // no file; its number is left out. Returns an empty string, or one line
+    // saying why the picture could not be written.
+    std::string Frame(int width, int height, const std::vector<platform::DrawCall>& drawing);
+
+  private:
+    std::string dir_;
+    long long frameNumber_ = 0;
+    std::vector<std::uint32_t> pixels_;
+};
+
+}  // namespace ship::replay

@@ -1,0 +1,114 @@
+#include "session/frame_report.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace ship::replay {
+namespace {
+// Output goes out in blocks of about this many bytes.
+constexpr std::size_t FlushThreshold = 1 << 16;
+// %.9g: nine significant digits tell any two 32-bit floats apart.
+constexpr int FloatDigits = 9;
+}  // namespace
+
+void FrameReport::Word(const char* text) {
+    buffer_.append(text);
+}
+
+void FrameReport::Float(float value) {
+    char text[32];
+    // to_chars with general format and a precision prints exactly as %.9g.
+    const auto result = std::to_chars(text, text + sizeof text, static_cast<double>(value),
+                                      std::chars_format::general, FloatDigits);
+    buffer_.append(text, result.ptr);
+}
+
+void FrameReport::Integer(long long value) {
+    char text[24];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    buffer_.append(text, result.ptr);
+}
+
+void FrameReport::Frame(const GameState& state, const std::vector<platform::DrawCall>& drawing) {
+    Word("frame ");
+    Integer(++frameNumber_);
+    Word(" tick ");
+    Integer(state.LastFrameTick);
+    Word(" x ");
+    Float(state.ShipX);
+    Word(" y ");
+    Float(state.ShipY);
+    Word(" heading ");
+    Float(state.Heading);
+    Word(" course ");
+    Float(state.Course);
+    Word(" speed ");
+    Float(state.Speed);
+    Word(" shots ");
+    Integer(state.ShotCount);
+    Word("\n");
+    if (withShots_) {
+        long long index = 0;
+        for (const Shot& shot : state.Shots) {
+            Word("shot ");
+            Integer(index++);
+            Word(" ");
+            Float(shot.X);
+            Word(" ");
+            Float(shot.Y);
+            Word(" ");
+            Float(shot.Speed);
+            Word(" ");
+            Float(shot.Course);
+            Word("\n");
+            if (buffer_.size() >= FlushThreshold) {
+                Flush();
+            }
+        }
+    }
+    if (withDrawing_) {
+        for (const platform::DrawCall& call : drawing) {
+            switch (call.kind) {
+                case platform::DrawCall::Kind::Clear:
+                    Word("clear\n");
+                    continue;
+                case platform::DrawCall::Kind::Line:
+                    Word("line ");
+                    Float(call.a);
+                    Word(" ");
+                    Float(call.b);
+                    Word(" ");
+                    Float(call.c);
+                    Word(" ");
+                    Float(call.d);
+                    break;
+                case platform::DrawCall::Kind::Circle:
+                    Word("circle ");
+                    Float(call.a);
+                    Word(" ");
+                    Float(call.b);
+                    Word(" ");
+                    Float(call.c);
+                    break;
+            }
+            char colour[16];
+            std::snprintf(colour, sizeof colour, " 0x%06X\n", call.colour & 0xFFFFFFU);
+            Word(colour);
+            if (buffer_.size() >= FlushThreshold) {
+                Flush();
+            }
+        }
+    }
+    if (buffer_.size() >= FlushThreshold) {
+        Flush();
+    }
+}
+
+void FrameReport::Flush() {
+    if (!buffer_.empty()) {
+        std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
+        buffer_.clear();
+    }
+}
+
+}  // namespace ship::replay

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "game/runtime.h"
+#include "session/replay_script.h"
+
+namespace platform {
+
+// One drawing call as the game made it.
+struct DrawCall {
+    enum class Kind : std::uint8_t { Clear, Line, Circle };
+    Kind kind = Kind::Clear;
+    float a = 0, b = 0, c = 0, d = 0;  // line: x1 y1 x2 y2; circle: x y radius
+    Colour colour = 0;
+
+    friend bool operator==(const DrawCall&, const DrawCall&) = default;
+};
+
+// A runtime with no window: a clock that moves only when the script says
+// wait, key and size events from the script, and drawing that is recorded
+// instead of shown. The game runs on it unchanged, so a script replays to
+// the same state on every run.
+class ScriptedRuntime final : public Runtime {
+  public:
+    // Called where a real window would show a finished frame: at the first
+    // PumpEvents after the frame was drawn. Gets the frame's drawing calls
+    // (empty unless recording is on).
+    using FrameShown = std::function<void(const std::vector<DrawCall>&)>;
+
+    ScriptedRuntime(std::int32_t startTick, std::vector<ScriptCommand> commands);
+
+    // Where the script stands between two passes of the game's loop: the
+    // commands played, the clock and the client area. Put back at a place
+    // it stood (PlayFrom, before Run), with the game's state of that moment
+    // given back to the game, the runtime plays on from there exactly as it
+    // did then.
+    struct Place {
+        std::size_t played = 0;
+        std::int32_t clock = 0;
+        std::int32_t width = StartClientWidth;
+        std::int32_t height = StartClientHeight;
+    };
+    [[nodiscard]] Place Where() const { return {next_, clock_, width_, height_}; }
+    void PlayFrom(const Place& place);
+
+    void SetFrameShown(FrameShown onFrameShown) { onFrameShown_ = std::move(onFrameShown); }
+    void SetRecordDrawing(bool record) { recordDrawing_ = record; }
+
+    int Run(GameWindow& window) override;
+    void ShowGameWindow() override {}
+    void ClearWindow() override;
+    void DrawLine(float x1, float y1, float x2, float y2, Colour colour) override;
+    void DrawCircle(float x, float y, float radius, Colour colour) override;
+    float ClientWidth() override { return static_cast<float>(width_); }
+    float ClientHeight() override { return static_cast<float>(height_); }
+    // Shows the last frame if one was drawn, then plays the script up to and
+    // including the next wait or close. At the end of the script the window
+    // is closed.
+    void PumpEvents() override;
+    std::int32_t GetTickCount() override { return clock_; }
+
+    [[nodiscard]] std::int32_t Clock() const { return clock_; }
+    // The drawing calls of the frame drawn last (recorded ones only).
+    [[nodiscard]] const std::vector<DrawCall>& Drawing() const { return drawing_; }
+
+  private:
+    void ShowFrame();
+    void Unload();
+
+    std::vector<ScriptCommand> commands_;
+    std::size_t next_ = 0;
+    std::int32_t clock_;
+    std::int32_t width_ = StartClientWidth;
+    std::int32_t height_ = StartClientHeight;
+    GameWindow* window_ = nullptr;
+    bool closed_ = false;
+    bool framePending_ = false;
+    bool recordDrawing_ = false;
+    std::vector<DrawCall> drawing_;
+    FrameShown onFrameShown_;
+};
+
+}  // namespace platform

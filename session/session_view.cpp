@@ -1,0 +1,177 @@
+#include "session/session_view.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "game/frm_ship.h"
+#include "game/tick.h"
+#include "platform/forwarding_runtime.h"
+#include "session/replay_script.h"
+
+namespace ship::replay {
+
+// In front of the scripted runtime while a stretch of the session plays: it
+// gives the game back the state it had at the place the script resumes
+// from, and draws the one frame wanted, with the raster every window uses.
+class SessionView::Player final : public platform::ForwardingRuntime {
+  public:
+    Player(platform::ScriptedRuntime& runtime, const GameState* resume, long long shown,
+           long long draw, platform::SoftwareFrame& picture)
+        : ForwardingRuntime(runtime),
+          resume_(resume),
+          shown_(shown),
+          draw_(draw),
+          picture_(picture) {}
+
+    void Attach(frmShip& window) { window_ = &window; }
+    void Shown(long long frame) { shown_ = frame; }
+
+    // The game has just set up its start; at a resumed place it is where
+    // it was then instead, with its loop about to look at the clock, as it
+    // was when that place was kept.
+    void ShowGameWindow() override {
+        inner_.ShowGameWindow();
+        if (resume_ != nullptr && window_ != nullptr) {
+            window_->State() = *resume_;
+        }
+    }
+    void ClearWindow() override {
+        inner_.ClearWindow();
+        drawing_ = shown_ + 1 == draw_;
+        if (drawing_) {
+            // At the size the frame is drawn at, as ship-replay --png draws it.
+            picture_.Clear(static_cast<int>(inner_.ClientWidth()),
+                           static_cast<int>(inner_.ClientHeight()));
+        }
+    }
+    void DrawLine(float x1, float y1, float x2, float y2, platform::Colour colour) override {
+        if (drawing_) {
+            picture_.Line(x1, y1, x2, y2, colour);
+        }
+    }
+    void DrawCircle(float x, float y, float radius, platform::Colour colour) override {
+        if (drawing_) {
+            picture_.Circle(x, y, radius, colour);
+        }
+    }
+
+  private:
+    const GameState* resume_;
+    frmShip* window_ = nullptr;
+    long long shown_;
+    long long draw_;
+    bool drawing_ = false;
+    platform::SoftwareFrame& picture_;
+};
+
+SessionView::SessionView(std::size_t snapshotBudgetBytes) : snapshotBudget_(snapshotBudgetBytes) {}
+SessionView::~SessionView() = default;
+
+std::string SessionView::Load(std::string_view text) {
+    runtime_.reset();
+    frameTimes_.clear();
+    snapshots_.clear();
+    snapshotBytes_ = 0;
+    spacing_ = FirstSpacing;
+    haveCursor_ = false;
+    cursor_ = {};
+    picture_.Drop();
+
+    platform::ParsedScript parsed = platform::ParseScript(text);
+    if (parsed.error) {
+        return parsed.error->Text();
+    }
+    startTick_ = parsed.script.startTick;
+    runtime_ =
+        std::make_unique<platform::ScriptedRuntime>(startTick_, std::move(parsed.script.commands));
+    Play(nullptr, -1, 0, true);
+    return {};
+}
+
+double SessionView::FrameTime(long long frame) const {
+    if (frameTimes_.empty()) {
+        return 0;
+    }
+    const long long at = std::clamp(frame, 1LL, Frames());
+    return frameTimes_[static_cast<std::size_t>(at - 1)];
+}
+
+void SessionView::Show(long long frame) {
+    if (Frames() == 0) {
+        return;
+    }
+    frame = std::clamp(frame, 1LL, Frames());
+    // The last state kept before the frame, so that the frame itself is
+    // played and drawn; the frame shown last when it is nearer.
+    const auto after = std::lower_bound(
+        snapshots_.begin(), snapshots_.end(), frame,
+        [](const Snapshot& snapshot, long long wanted) { return snapshot.frame < wanted; });
+    const Snapshot* from = after == snapshots_.begin() ? nullptr : &*(after - 1);
+    if (haveCursor_ && cursor_.frame < frame && (from == nullptr || cursor_.frame > from->frame)) {
+        from = &cursor_;
+    }
+    Play(from, frame, frame, false);
+}
+
+void SessionView::Play(const Snapshot* from, long long last, long long draw, bool preparing) {
+    platform::ScriptedRuntime& runtime = *runtime_;
+    runtime.PlayFrom(from != nullptr ? from->place
+                                     : platform::ScriptedRuntime::Place{
+                                           0, startTick_, platform::StartClientWidth,
+                                           platform::StartClientHeight});
+    long long shown = from != nullptr ? from->frame : 0;
+    Player player(runtime, from != nullptr ? &from->state : nullptr, shown, draw, picture_);
+    frmShip window(player);
+    player.Attach(window);
+    std::int32_t lastTick = 0;
+    runtime.SetFrameShown([&](const std::vector<platform::DrawCall>& /*drawing*/) {
+        ++shown;
+        player.Shown(shown);
+        const GameState& state = window.State();
+        if (preparing) {
+            const double time =
+                frameTimes_.empty()
+                    ? 0.0
+                    : frameTimes_.back() + platform::TickElapsed(state.LastFrameTick, lastTick);
+            frameTimes_.push_back(time);
+            lastTick = state.LastFrameTick;
+            if (shown % spacing_ == 0) {
+                Keep({shown, runtime.Where(), state});
+            }
+        }
+        if (shown == last) {
+            cursor_ = {shown, runtime.Where(), state};
+            haveCursor_ = true;
+            // The rest of the session is for another call.
+            window.State().Running = FlagFalse;
+        }
+    });
+    runtime.Run(window);
+    runtime.SetFrameShown(nullptr);
+}
+
+namespace {
+
+std::size_t Cost(const GameState& state) {
+    return sizeof(GameState) + state.Shots.size() * (sizeof(Shot) + sizeof(ShotStep));
+}
+
+}  // namespace
+
+void SessionView::Keep(const Snapshot& snapshot) {
+    snapshots_.push_back(snapshot);
+    snapshotBytes_ += Cost(snapshot.state);
+    // Over the budget, every other state goes and the spacing doubles; the
+    // states kept stay evenly spread over the session so far.
+    while (snapshotBytes_ > snapshotBudget_ && snapshots_.size() > 1) {
+        spacing_ *= 2;
+        std::erase_if(snapshots_,
+                      [this](const Snapshot& kept) { return kept.frame % spacing_ != 0; });
+        snapshotBytes_ = 0;
+        for (const Snapshot& kept : snapshots_) {
+            snapshotBytes_ += Cost(kept.state);
+        }
+    }
+}
+
+}  // namespace ship::replay
