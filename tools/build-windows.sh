@@ -24,5 +24,6 @@ icon_tool=$(find "$build/host" -name ship-icon -type f -perm -u+x -print -quit)
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DSHIP_HOST_ICON_TOOL="$(realpath "$icon_tool")" "$@" >/dev/null
 cmake --build "$build" -j"$jobs"
-(cd "$build" && cpack -G ZIP >/dev/null)
+zip=$(sed -n 's/^SHIP_WINDOWS_ZIP:INTERNAL=//p' "$build/CMakeCache.txt")
+tools/release/windows-zip.sh "$build" "$zip"
 echo "build-windows: $build/ship.exe, $build/ship-replay.exe, $build/ship-record.exe, $(ls "$build"/ship-*-windows-x64.zip)"

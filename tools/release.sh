@@ -118,13 +118,11 @@ for arch in amd64 arm64; do
     fail "cpack made no ship_${version}_$arch.deb in $folder"
 done
 
-# The zips: what the Windows build installs (its cpack zip's files), and the
+# The zips: what the Windows build installs (as build-windows.sh packs it), and the
 # site, each under a folder of the archive's own name. Packed by Debian's
 # own python3, whatever other one comes first on PATH, so that the zip
 # writer is the same on every machine of the release's Debian.
-windows_name=ship-$version-windows-x64
-cmake --install "$windows" --prefix "$scratch/$windows_name" --strip >/dev/null
-/usr/bin/python3 tools/release/pack_zip.py "$dist/$windows_name.zip" "$scratch/$windows_name"
+tools/release/windows-zip.sh "$windows" "$dist/ship-$version-windows-x64.zip"
 web_name=ship-$version-web
 cp -r "$web/site" "$scratch/$web_name"
 /usr/bin/python3 tools/release/pack_zip.py "$dist/$web_name.zip" "$scratch/$web_name"
