@@ -5,6 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh test
+# Every build of the suite, the stages' too, compiles through a compiler
+# cache: a second run on the same machine compiles only what changed. The
+# cache is keyed on the command line and the files' paths, so a build in
+# another folder (the release's rebuild from its tarball) still compiles
+# everything afresh.
+export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
 # ON: a test package that is still missing stops the configure with its name
 # (a plain configure would leave the tests out and carry on).
 cmake -S . -B build -DSHIP_WERROR=ON -DSHIP_BUILD_TESTS=ON
