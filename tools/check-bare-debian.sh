@@ -35,6 +35,8 @@ fail() {
   echo "check-bare-debian: $*" >&2
   exit 1
 }
+# shellcheck source=tools/ci/virtual_display.sh
+. tools/ci/virtual_display.sh
 [ "$(id -u)" -eq 0 ] || fail "needs root (debootstrap and chroot)"
 for tool in debootstrap Xvfb xdotool git; do
   command -v "$tool" >/dev/null || fail "$tool is missing here"
@@ -115,14 +117,7 @@ message='ship: cannot open the game window: no display (neither DISPLAY nor WAYL
 echo "   built; the game said: $message"
 
 echo "== 1. tools/play.sh on a virtual display of this machine"
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$log_dir/display" 2>"$log_dir/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$log_dir/display" ] && break
-  sleep 0.1
-done
-[ -s "$log_dir/display" ] || fail "Xvfb did not start: $(cat "$log_dir/xvfb.log")"
-display=":$(head -n1 "$log_dir/display")"
+start_virtual_display "$log_dir"
 bind /tmp/.X11-unix
 extra_env=(DISPLAY="$display")
 in_root 'timeout 20 tools/play.sh' >"$log_dir/play-display.log" 2>&1 &

@@ -64,6 +64,8 @@ fail() {
   echo "package: $*" >&2
   exit 1
 }
+# shellcheck source=tools/ci/virtual_display.sh
+. tools/ci/virtual_display.sh
 
 # The installation under PREFIX (a prefix such as ~/.local, or ROOT/usr) has
 # every file it should, a valid desktop entry and manual pages that read.
@@ -189,15 +191,8 @@ set -e
   fail "without a display the game said: $message"
 
 echo "== the installed game on a virtual display"
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$scratch/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
-  sleep 0.1
-done
-[ -s "$scratch/display" ] || fail "Xvfb gave no display number"
-export DISPLAY=":$(head -n1 "$scratch/display")"
+start_virtual_display "$scratch"
+export DISPLAY=$display
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 "$game" 2>"$scratch/game.err" &
