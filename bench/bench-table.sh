@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs every benchmark of ship-bench several times, interleaved so that a busy
-# spell on the machine hits all of them alike, and prints the README's table:
+# spell on the machine hits all of them alike, and prints the table of docs/benchmarks.md:
 # the median CPU time of each, and the ratio of a whole frame to the floor at
 # the largest shot count; and a whole frame at scale 2 (a 192-DPI desktop).
 #   bench/bench-table.sh [BUILD_DIR] [REPETITIONS]

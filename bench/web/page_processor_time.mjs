@@ -5,7 +5,7 @@
 // processor time of the page's renderer process and of all of Chromium's
 // processes together as a share of one core, the frame rate, and the
 // intervals between the frames put on the canvas (median, 95th percentile,
-// longest). Judges nothing: a benchmark, whose figures the README keeps.
+// longest). Judges nothing: a benchmark, whose figures docs/benchmarks.md keeps.
 //
 // usage: node bench/web/page_processor_time.mjs [--seconds N] [--shots N,N...]
 // (the browser tests' packages installed: npm ci in tests/web)

@@ -6,7 +6,7 @@
 // percentile, longest, over a fixed set of frames spread at random), and
 // whether playing at 8x keeps up: how far the session's clock moved against
 // eight times the page's. Also the length of the link to one minute of it.
-// Judges nothing: a benchmark, whose figures the README keeps.
+// Judges nothing: a benchmark, whose figures docs/benchmarks.md keeps.
 //
 // usage: node bench/web/watch_seek_time.mjs [--minutes N] [--seeks N]
 // (the browser tests' packages installed: npm ci in tests/web)

@@ -3,8 +3,8 @@
 # briefly, without an error (the frame benchmarks open the game window on a
 # headless video driver).
 # Needs the build that tools/test.sh makes (build/, or $BUILD_DIR).
-# No timing is judged here: the figures live in the README's Benchmarks
-# section and come from bench/bench-table.sh.
+# No timing is judged here: the figures live in docs/benchmarks.md
+# and come from bench/bench-table.sh.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${BUILD_DIR:-build}
