@@ -54,7 +54,9 @@ def main():
     except OSError as error:
         print(f'serve-web: cannot listen on 127.0.0.1 port {args.port}: {error.strerror}', file=sys.stderr)
         return 1
-    print(f'serve-web: serving {args.site} on http://localhost:{server.server_address[1]}/', flush=True)
+    # The address it listens on: `localhost` may name ::1 first, where
+    # nothing listens. Browsers trust 127.0.0.1 as they trust localhost.
+    print(f'serve-web: serving {args.site} on http://127.0.0.1:{server.server_address[1]}/', flush=True)
     with server:
         try:
             server.serve_forever()

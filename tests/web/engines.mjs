@@ -74,15 +74,39 @@ async function launchChromium() {
   return { name: 'chromium', newPage: () => chromium.browser.newPage(), ...chromium };
 }
 
-// Debian's Firefox ESR over WebDriver BiDi. Puppeteer writes its own
-// preferences into the profile (no updates, no telemetry, no first-run
-// pages); running as root needs nothing more when headless.
-function launchFirefox() {
-  return puppeteerEngine('firefox', {
+// Debian's Firefox ESR over WebDriver BiDi, or the Firefox $FIREFOX names.
+// Puppeteer writes its own preferences into the profile (no updates, no
+// telemetry, no first-run pages); running as root needs nothing more when
+// headless.
+async function launchFirefox() {
+  const engine = await puppeteerEngine('firefox', {
     browser: 'firefox',
     protocol: 'webDriverBiDi',
     executablePath: process.env.FIREFOX ?? '/usr/bin/firefox-esr',
   });
+  return { ...engine, newPage: async () => sizedWithoutOrientation(await engine.newPage()) };
+}
+
+// Puppeteer sets a Firefox page's viewport with two BiDi commands: its size
+// and the screen's orientation. A Firefox that does not know the second
+// (ESR 140, as Debian 12 has it without its security suite) answers it with
+// "unknown command"; the size alone is then set, through the same BiDi
+// command puppeteer sends, which is all the tests ask of a viewport.
+function sizedWithoutOrientation(page) {
+  const setViewport = page.setViewport.bind(page);
+  page.setViewport = async (viewport) => {
+    try {
+      await setViewport(viewport);
+    } catch (error) {
+      if (!(error.message.includes('emulation.setScreenOrientationOverride')
+        && error.message.includes('unknown command'))) throw error;
+      await page.mainFrame().browsingContext.setViewport({
+        viewport: { width: viewport.width, height: viewport.height },
+        devicePixelRatio: viewport.deviceScaleFactor || null,
+      });
+    }
+  };
+  return page;
 }
 
 // WebKitGTK's MiniBrowser, which Debian ships in the library's own folder.

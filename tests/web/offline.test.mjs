@@ -41,7 +41,7 @@ async function workerOf(dir) {
 }
 
 // tools/serve-web.py serving `dir` on a free port; resolves to { url, stop }
-// once it listens, its address as http://localhost:PORT/.
+// once it listens, its address as http://127.0.0.1:PORT/.
 async function serveWeb(dir) {
   const server = spawn('python3', [path.join(source, 'tools/serve-web.py'), '--port', '0', dir],
     { stdio: ['ignore', 'pipe', 'pipe'] });
@@ -51,7 +51,7 @@ async function serveWeb(dir) {
     let out = '';
     server.stdout.on('data', (chunk) => {
       out += chunk;
-      const found = out.match(/(http:\/\/localhost:\d+\/)\n/);
+      const found = out.match(/(http:\/\/127\.0\.0\.1:\d+\/)\n/);
       if (found) resolve(found[1]);
     });
     server.on('exit', (code) => reject(new Error(`serve-web exited with ${code}: ${errors}`)));

@@ -6,11 +6,13 @@ import { execFile } from 'node:child_process';
 import { readdir, readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { test } from 'node:test';
+import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import { webBuild } from './game_page.mjs';
 import { runProgram as run } from './run_program.mjs';
 
-const source = process.env.SHIP_SOURCE ?? path.resolve(import.meta.dirname, '../..');
+const here = path.dirname(fileURLToPath(import.meta.url));
+const source = process.env.SHIP_SOURCE ?? path.resolve(here, '../..');
 const nativeReplay = process.env.SHIP_NATIVE_REPLAY ?? path.join(source, 'build/ship-replay');
 const nodeReplay = path.join(webBuild, 'ship-replay.js');
 const RandomScripts = 300;

@@ -8,12 +8,14 @@ import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
 import {
   launchChromium, litPixels, openGame, pngPicture, serve, shippedSite, waitForFrames,
 } from './game_page.mjs';
 import { runProgram as run } from './run_program.mjs';
 
-const source = process.env.SHIP_SOURCE ?? path.resolve(import.meta.dirname, '../..');
+const here = path.dirname(fileURLToPath(import.meta.url));
+const source = process.env.SHIP_SOURCE ?? path.resolve(here, '../..');
 const nativeReplay = process.env.SHIP_NATIVE_REPLAY ?? path.join(source, 'build/ship-replay');
 const windowsBuild = process.env.SHIP_WINDOWS_BUILD ?? path.join(source, 'build-windows');
 const windowsReplay = path.join(windowsBuild, 'ship-replay.exe');

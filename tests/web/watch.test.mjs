@@ -9,16 +9,18 @@ import { mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
 import { deflateRawSync, inflateRawSync } from 'node:zlib';
 import { launchChromium, openGame, pngPicture, serve, shippedSite, waitForFrames } from './game_page.mjs';
 import { buttonBox, openPhone } from './phone.mjs';
 import { runProgram as run } from './run_program.mjs';
 
-const source = process.env.SHIP_SOURCE ?? path.resolve(import.meta.dirname, '../..');
+const here = path.dirname(fileURLToPath(import.meta.url));
+const source = process.env.SHIP_SOURCE ?? path.resolve(here, '../..');
 const nativeReplay = process.env.SHIP_NATIVE_REPLAY ?? path.join(source, 'build/ship-replay');
 // Played by hand in ship-record's window: turns, thrust, shots, the window
 // made smaller and then larger.
-const sessionFile = path.join(import.meta.dirname, 'desktop_session.script');
+const sessionFile = path.join(here, 'desktop_session.script');
 
 let chromium;
 let site;
