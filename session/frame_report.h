@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/game_state.h"
-#include "session/scripted_runtime.h"
+#include "session/draw_calls.h"
 
 namespace ship::replay {
 

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     ship::replay::FrameReport report(stdout, withShots, withDrawing);
     ship::replay::FramePictures pictures(pictureDir.value_or(""));
     std::string pictureError;
-    runtime.SetRecordDrawing(withDrawing || pictureDir);
+    runtime.SetKeepDrawing(withDrawing || pictureDir);
     runtime.SetFrameShown([&](const std::vector<platform::DrawCall>& drawing) {
         report.Frame(window.State(), drawing);
         if (pictureDir && pictureError.empty()) {
