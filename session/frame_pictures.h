@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "session/scripted_runtime.h"
+#include "platform/software_frame.h"
+#include "session/draw_calls.h"
 
 namespace ship::replay {
 
-// Each shown frame as the window showed it: its drawing calls, drawn by the
-// same software raster the window uses onto a black client area of the
-// frame's size, written as DIR/frame-NNNNNN.png (numbered from 1, like the
-// report's frame lines).
+// Each shown frame as the window showed it (PaintFrame: its drawing calls
+// on a black client area of the frame's size), written as
+// DIR/frame-NNNNNN.png (numbered from 1, like the report's frame lines).
 class FramePictures {
   public:
     // The most pixels one picture may have: a 16384 x 4096 window, or four
@@ -35,7 +35,8 @@ class FramePictures {
   private:
     std::string dir_;
     long long frameNumber_ = 0;
-    std::vector<std::uint32_t> pixels_;
+    // A picture's pixels are 0x00RRGGBB, as a Windows bitmap's.
+    platform::SoftwareFrame picture_{platform::DibLayout};
 };
 
 }  // namespace ship::replay

@@ -1,7 +1,7 @@
 #include "session/frame_report.h"
 
 #include <charconv>
-#include <cstring>
+#include <cstdio>
 
 namespace ship::replay {
 namespace {
@@ -29,7 +29,34 @@ void FrameReport::Integer(long long value) {
     buffer_.append(text, result.ptr);
 }
 
+void FrameReport::Floats(std::initializer_list<float> values) {
+    for (const float value : values) {
+        Word(" ");
+        Float(value);
+    }
+}
+
+void FrameReport::FlushWhenFull() {
+    if (buffer_.size() >= FlushThreshold) {
+        Flush();
+    }
+}
+
 void FrameReport::Frame(const GameState& state, const std::vector<platform::DrawCall>& drawing) {
+    StateLine(state);
+    if (withShots_) {
+        ShotLines(state);
+    }
+    if (withDrawing_) {
+        for (const platform::DrawCall& call : drawing) {
+            DrawingLine(call);
+            FlushWhenFull();
+        }
+    }
+    FlushWhenFull();
+}
+
+void FrameReport::StateLine(const GameState& state) {
     Word("frame ");
     Integer(++frameNumber_);
     Word(" tick ");
@@ -47,61 +74,36 @@ void FrameReport::Frame(const GameState& state, const std::vector<platform::Draw
     Word(" shots ");
     Integer(state.ShotCount);
     Word("\n");
-    if (withShots_) {
-        long long index = 0;
-        for (const Shot& shot : state.Shots) {
-            Word("shot ");
-            Integer(index++);
-            Word(" ");
-            Float(shot.X);
-            Word(" ");
-            Float(shot.Y);
-            Word(" ");
-            Float(shot.Speed);
-            Word(" ");
-            Float(shot.Course);
-            Word("\n");
-            if (buffer_.size() >= FlushThreshold) {
-                Flush();
-            }
-        }
+}
+
+void FrameReport::ShotLines(const GameState& state) {
+    long long index = 0;
+    for (const Shot& shot : state.Shots) {
+        Word("shot ");
+        Integer(index++);
+        Floats({shot.X, shot.Y, shot.Speed, shot.Course});
+        Word("\n");
+        FlushWhenFull();
     }
-    if (withDrawing_) {
-        for (const platform::DrawCall& call : drawing) {
-            switch (call.kind) {
-                case platform::DrawCall::Kind::Clear:
-                    Word("clear\n");
-                    continue;
-                case platform::DrawCall::Kind::Line:
-                    Word("line ");
-                    Float(call.a);
-                    Word(" ");
-                    Float(call.b);
-                    Word(" ");
-                    Float(call.c);
-                    Word(" ");
-                    Float(call.d);
-                    break;
-                case platform::DrawCall::Kind::Circle:
-                    Word("circle ");
-                    Float(call.a);
-                    Word(" ");
-                    Float(call.b);
-                    Word(" ");
-                    Float(call.c);
-                    break;
-            }
-            char colour[16];
-            std::snprintf(colour, sizeof colour, " 0x%06X\n", call.colour & 0xFFFFFFU);
-            Word(colour);
-            if (buffer_.size() >= FlushThreshold) {
-                Flush();
-            }
-        }
+}
+
+void FrameReport::DrawingLine(const platform::DrawCall& call) {
+    switch (call.kind) {
+        case platform::DrawCall::Kind::Clear:
+            Word("clear\n");
+            return;
+        case platform::DrawCall::Kind::Line:
+            Word("line");
+            Floats({call.a, call.b, call.c, call.d});
+            break;
+        case platform::DrawCall::Kind::Circle:
+            Word("circle");
+            Floats({call.a, call.b, call.c});
+            break;
     }
-    if (buffer_.size() >= FlushThreshold) {
-        Flush();
-    }
+    char colour[16];
+    std::snprintf(colour, sizeof colour, " 0x%06X\n", call.colour & 0xFFFFFFU);
+    Word(colour);
 }
 
 void FrameReport::Flush() {

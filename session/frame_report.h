@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "game/game_state.h"
-#include "session/scripted_runtime.h"
+#include "session/draw_calls.h"
 
 namespace ship::replay {
 
@@ -24,9 +25,17 @@ class FrameReport {
     void Flush();
 
   private:
+    // The frame's lines: the state, one per shot, one per drawing call.
+    void StateLine(const GameState& state);
+    void ShotLines(const GameState& state);
+    void DrawingLine(const platform::DrawCall& call);
+
     void Float(float value);
+    // Each value after a space.
+    void Floats(std::initializer_list<float> values);
     void Integer(long long value);
     void Word(const char* text);
+    void FlushWhenFull();
 
     std::FILE* out_;
     bool withShots_;

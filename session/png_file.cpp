@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "session/file_error.h"
+
 namespace ship::png {
 namespace {
 
@@ -16,10 +18,6 @@ constexpr int OpaqueBytesPerPixel = 3;
 // A 32-bit 0xAARRGGBB pixel as it lies in memory, in libpng's terms.
 constexpr png_uint_32 InMemoryFormat =
     std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
-
-std::string Failure(const std::string& path, const char* reason) {
-    return "cannot write " + path + ": " + reason;
-}
 
 // The picture's colours packed as R, G, B bytes: libpng has no way to skip a
 // filler byte in its one-call writer, and the copy costs little next to the
@@ -45,10 +43,10 @@ std::vector<png_byte> PackOpaque(const platform::PixelBuffer& picture) {
 std::string WritePngFile(const std::string& path, const platform::PixelBuffer& picture,
                          Alpha alpha) {
     if (picture.pixels == nullptr || picture.width <= 0 || picture.height <= 0) {
-        return Failure(path, "the picture is empty");
+        return CannotWrite(path, "the picture is empty");
     }
     if (picture.pitch < picture.width) {
-        return Failure(path, "the picture's rows overlap (pitch less than width)");
+        return CannotWrite(path, "the picture's rows overlap (pitch less than width)");
     }
 
     png_image image{};
@@ -72,7 +70,7 @@ std::string WritePngFile(const std::string& path, const platform::PixelBuffer& p
     }
     // On failure libpng has already removed what it wrote; its message says why.
     if (written == 0) {
-        return Failure(path, image.message);
+        return CannotWrite(path, image.message);
     }
     return {};
 }

@@ -51,10 +51,10 @@ void RecordingRuntime::Relay::Form_Unload(std::int16_t& Cancel) {
     recorder_.game_->Form_Unload(Cancel);
 }
 
-// The recording starts as the game does: the file is emptied and the first
+// The recording starts as the game does: the sink is emptied and the first
 // pass's reading becomes the script's first tick.
 void RecordingRuntime::Begin() {
-    const std::string error = file_.Start();
+    const std::string error = sink_.Start();
     if (!error.empty()) {
         error_ = error;
         stopped_ = true;
@@ -107,7 +107,7 @@ void RecordingRuntime::PumpEvents() {
     NoteSize();
     EndPass();
     if (closeGame_) {
-        // The file failed: end the game rather than play on unrecorded.
+        // The sink failed: end the game rather than play on unrecorded.
         closeGame_ = false;
         std::int16_t cancel = 0;
         game_->Form_Unload(cancel);
@@ -156,7 +156,7 @@ void RecordingRuntime::WritePass() {
     passBusy_ = false;
     firstPass_ = false;
     scriptClock_ = clock_;
-    const std::string error = file_.Write(text);
+    const std::string error = sink_.Write(text);
     if (!error.empty()) {
         error_ = error;
         stopped_ = true;

@@ -26,16 +26,17 @@ namespace ship::record {
 // left out and its time goes into the next wait: its one look at the clock
 // found no frame due and changed nothing, so a replay that never makes that
 // look plays on from the same state to the same next pass. Each written pass
-// goes to the file as it ends, in one write: every frame's pass is written,
-// so the file is never more than a frame behind the game.
+// goes to the sink (a file, or the page's string) as it ends, in one Write:
+// every frame's pass is written, so the recording is never more than a
+// frame behind the game.
 //
 // Sizes are the ones the script says: the game sees a new client size only
 // once it is written down, at the event it came with or at the end of the
 // pass, never in the middle of a frame.
 class RecordingRuntime final : public platform::ForwardingRuntime {
   public:
-    RecordingRuntime(platform::Runtime& inner, ScriptSink& file)
-        : ForwardingRuntime(inner), file_(file) {}
+    RecordingRuntime(platform::Runtime& inner, ScriptSink& sink)
+        : ForwardingRuntime(inner), sink_(sink) {}
 
     int Run(platform::GameWindow& window) override;
     void ShowGameWindow() override;
@@ -45,7 +46,7 @@ class RecordingRuntime final : public platform::ForwardingRuntime {
     void PumpEvents() override;
     std::int32_t GetTickCount() override;
 
-    // Whether the game started, and so the file holds a recording.
+    // Whether the game started, and so the sink holds a recording.
     [[nodiscard]] bool Started() const { return started_; }
     [[nodiscard]] long long Frames() const { return frames_; }
     // Why the recording stopped early, or empty. The game is closed then.
@@ -77,12 +78,12 @@ class RecordingRuntime final : public platform::ForwardingRuntime {
     void WritePass();
     void PassText(std::string& text) const;
 
-    ScriptSink& file_;
+    ScriptSink& sink_;
     Relay relay_{*this};
     platform::GameWindow* game_ = nullptr;
     bool started_ = false;
     bool shown_ = false;
-    bool stopped_ = false;    // the file failed: nothing more is written
+    bool stopped_ = false;    // the sink failed: nothing more is written
     bool closeGame_ = false;  // ... and the game is yet to be told to end
     std::string error_;
     long long frames_ = 0;

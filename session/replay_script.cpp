@@ -1,5 +1,6 @@
 #include "session/replay_script.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
@@ -62,6 +63,29 @@ constexpr Range Ticks{std::numeric_limits<std::int32_t>::min(),
                       std::numeric_limits<std::int32_t>::max()};
 constexpr Range Sides{0, MaxSidePixels};
 constexpr Range Millis{0, MaxWaitMs};
+constexpr Range NoNumbers{0, 0};
+
+// A command's line: its word, then `numbers` numbers within `range`, which
+// messages call `what`. In the order of ScriptCommand::Kind, so that the
+// reader and the writer both go by this one table.
+struct CommandForm {
+    std::string_view word;
+    std::size_t numbers;
+    Range range;
+    const char* what;
+};
+constexpr std::array<CommandForm, 5> CommandForms{{
+    {"down", 1, KeyCodes, "the key code"},
+    {"up", 1, KeyCodes, "the key code"},
+    {"size", 2, Sides, "width and height in pixels"},
+    {"wait", 1, Millis, "milliseconds"},
+    {"close", 0, NoNumbers, ""},
+}};
+static_assert(static_cast<std::size_t>(ScriptCommand::Kind::Close) + 1 == CommandForms.size());
+
+const CommandForm& FormOf(ScriptCommand::Kind kind) {
+    return CommandForms[static_cast<std::size_t>(kind)];
+}
 
 // The numbers of one command, or the reason they are not acceptable.
 struct Numbers {
@@ -73,6 +97,11 @@ Numbers ReadNumbers(const std::vector<std::string_view>& fields, std::size_t cou
                     const char* what) {
     Numbers out;
     const std::string_view name = fields[0];
+    if (fields.size() != count + 1 && count == 0) {
+        out.error = "'" + std::string(name) + "' takes no numbers, got " +
+                    std::to_string(fields.size() - 1);
+        return out;
+    }
     if (fields.size() != count + 1) {
         // Built piece by piece: GCC 12 misreads a chain of string + on -O2.
         out.error = "'";
@@ -117,6 +146,10 @@ class Reader {
         result_.error = ScriptError{lineNumber_, std::move(message)};
         return false;
     }
+    // The line of a start, a command's word or something unknown, split
+    // into its fields.
+    bool Start(const std::vector<std::string_view>& fields, bool first);
+    bool Command(const std::vector<std::string_view>& fields);
 
     ParsedScript result_;
     std::int64_t lineNumber_ = 0;
@@ -132,45 +165,39 @@ bool Reader::Line(std::string_view text) {
     if (fields.empty() || fields[0].front() == '#') {
         return true;
     }
-    const std::string_view name = fields[0];
     const bool first = !anyCommand_;
     anyCommand_ = true;
+    return fields[0] == "start" ? Start(fields, first) : Command(fields);
+}
 
-    Numbers numbers;
-    ScriptCommand command;
-    if (name == "start") {
-        if (!first) {
-            return Fail("'start' must be the first command");
-        }
-        numbers = ReadNumbers(fields, 1, Ticks, "the first tick");
-        if (numbers.error.empty()) {
-            result_.script.startTick = static_cast<std::int32_t>(numbers.values[0]);
-            return true;
-        }
-    } else if (name == "down" || name == "up") {
-        command.kind = name == "down" ? ScriptCommand::Kind::KeyDown : ScriptCommand::Kind::KeyUp;
-        numbers = ReadNumbers(fields, 1, KeyCodes, "the key code");
-    } else if (name == "size") {
-        command.kind = ScriptCommand::Kind::Size;
-        numbers = ReadNumbers(fields, 2, Sides, "width and height in pixels");
-    } else if (name == "wait") {
-        command.kind = ScriptCommand::Kind::Wait;
-        numbers = ReadNumbers(fields, 1, Millis, "milliseconds");
-    } else if (name == "close") {
-        command.kind = ScriptCommand::Kind::Close;
-        if (fields.size() != 1) {
-            return Fail("'close' takes no numbers, got " + std::to_string(fields.size() - 1));
-        }
-    } else {
-        return Fail("unknown command " + Quote(name) +
-                    " (expected start, down, up, size, wait or close)");
+bool Reader::Start(const std::vector<std::string_view>& fields, bool first) {
+    if (!first) {
+        return Fail("'start' must be the first command");
     }
+    const Numbers numbers = ReadNumbers(fields, 1, Ticks, "the first tick");
     if (!numbers.error.empty()) {
         return Fail(numbers.error);
     }
-    command.first = static_cast<std::int32_t>(numbers.values[0]);
-    command.second = static_cast<std::int32_t>(numbers.values[1]);
-    result_.script.commands.push_back(command);
+    result_.script.startTick = static_cast<std::int32_t>(numbers.values[0]);
+    return true;
+}
+
+bool Reader::Command(const std::vector<std::string_view>& fields) {
+    const auto* form =
+        std::find_if(CommandForms.begin(), CommandForms.end(),
+                     [&fields](const CommandForm& known) { return known.word == fields[0]; });
+    if (form == CommandForms.end()) {
+        return Fail("unknown command " + Quote(fields[0]) +
+                    " (expected start, down, up, size, wait or close)");
+    }
+    const Numbers numbers = ReadNumbers(fields, form->numbers, form->range, form->what);
+    if (!numbers.error.empty()) {
+        return Fail(numbers.error);
+    }
+    result_.script.commands.push_back(
+        {static_cast<ScriptCommand::Kind>(form - CommandForms.begin()),
+         static_cast<std::int32_t>(numbers.values[0]),
+         static_cast<std::int32_t>(numbers.values[1])});
     return true;
 }
 
@@ -225,28 +252,12 @@ ParsedScript ParseScript(std::string_view text) {
 }
 
 void WriteCommand(std::string& out, const ScriptCommand& command) {
-    switch (command.kind) {
-        case ScriptCommand::Kind::KeyDown:
-            out += "down ";
-            AppendNumber(out, command.first);
-            break;
-        case ScriptCommand::Kind::KeyUp:
-            out += "up ";
-            AppendNumber(out, command.first);
-            break;
-        case ScriptCommand::Kind::Size:
-            out += "size ";
-            AppendNumber(out, command.first);
-            out += ' ';
-            AppendNumber(out, command.second);
-            break;
-        case ScriptCommand::Kind::Wait:
-            out += "wait ";
-            AppendNumber(out, command.first);
-            break;
-        case ScriptCommand::Kind::Close:
-            out += "close";
-            break;
+    const CommandForm& form = FormOf(command.kind);
+    out += form.word;
+    const std::int32_t numbers[] = {command.first, command.second};
+    for (std::size_t i = 0; i < form.numbers; ++i) {
+        out += ' ';
+        AppendNumber(out, numbers[i]);
     }
     out += '\n';
 }

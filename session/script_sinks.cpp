@@ -1,17 +1,12 @@
 #include "session/script_sinks.h"
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
-namespace ship::record {
+#include "session/file_error.h"
 
-namespace {
-std::string Reason(const std::string& path, int error) {
-    return "cannot write " + path + ": " + std::strerror(error);
-}
-}  // namespace
+namespace ship::record {
 
 std::unique_ptr<ScriptFile> ScriptFile::Open(const std::string& path, std::string& error) {
     std::error_code ec;
@@ -20,7 +15,7 @@ std::unique_ptr<ScriptFile> ScriptFile::Open(const std::string& path, std::strin
     // write would: a missing folder, no permission, a folder in the way.
     std::FILE* file = std::fopen(path.c_str(), "ab");
     if (file == nullptr) {
-        error = Reason(path, errno);
+        error = CannotWrite(path, errno);
         return nullptr;
     }
     return std::unique_ptr<ScriptFile>(new ScriptFile(path, file, !existed));
@@ -34,15 +29,15 @@ ScriptFile::~ScriptFile() {
 
 std::string ScriptFile::Start() {
     if (file_ == nullptr) {
-        return Reason(path_, EBADF);
+        return CannotWrite(path_, EBADF);
     }
     file_ = std::freopen(path_.c_str(), "wb", file_);
     if (file_ == nullptr) {
-        return Reason(path_, errno);
+        return CannotWrite(path_, errno);
     }
     // Unbuffered: every Write goes to the system as one write of its own.
     if (std::setvbuf(file_, nullptr, _IONBF, 0) != 0) {
-        return Reason(path_, errno);
+        return CannotWrite(path_, errno);
     }
     created_ = false;
     return {};
@@ -50,14 +45,14 @@ std::string ScriptFile::Start() {
 
 std::string ScriptFile::Write(const std::string& text) {
     if (file_ == nullptr) {
-        return Reason(path_, EBADF);
+        return CannotWrite(path_, EBADF);
     }
     if (text.empty()) {
         return {};
     }
     errno = 0;
     if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
-        return Reason(path_, errno != 0 ? errno : EIO);
+        return CannotWrite(path_, errno != 0 ? errno : EIO);
     }
     bytes_ += static_cast<long long>(text.size());
     return {};

@@ -44,8 +44,9 @@ class ScriptBuffer final : public ScriptSink {
 //
 // Opening only checks that the file can be written: an existing file is left
 // as it is until Start, and one that Open had to create is removed again by
-// Discard if the recording never starts. Each Flush is one write of whole
-// lines, so a program killed at any moment leaves a file of complete lines.
+// Discard if the recording never starts. The file is unbuffered and each
+// Write is one write to the system of whole lines, so a program killed at
+// any moment leaves a file of complete lines.
 class ScriptFile final : public ScriptSink {
   public:
     // Returns the file ready to start, or null with `error` set to one line
@@ -56,12 +57,9 @@ class ScriptFile final : public ScriptSink {
     ScriptFile& operator=(const ScriptFile&) = delete;
     ~ScriptFile();
 
-    // Empties the file for the new recording. Returns an empty string, or
-    // the reason it failed.
-    [[nodiscard]] std::string Start();
-    // Writes `text` (whole lines) in one go. Returns an empty string, or the
-    // reason it failed.
-    [[nodiscard]] std::string Write(const std::string& text);
+    // The reasons these give are one line that names the path.
+    [[nodiscard]] std::string Start() override;
+    [[nodiscard]] std::string Write(const std::string& text) override;
     // The recording never started: leaves the path as it was before Open.
     void Discard();
 

@@ -30,19 +30,19 @@ void ScriptedRuntime::ClearWindow() {
     ShowFrame();
     framePending_ = true;
     drawing_.clear();
-    if (recordDrawing_) {
+    if (keepDrawing_) {
         drawing_.push_back({DrawCall::Kind::Clear, 0, 0, 0, 0, 0});
     }
 }
 
 void ScriptedRuntime::DrawLine(float x1, float y1, float x2, float y2, Colour colour) {
-    if (recordDrawing_) {
+    if (keepDrawing_) {
         drawing_.push_back({DrawCall::Kind::Line, x1, y1, x2, y2, colour});
     }
 }
 
 void ScriptedRuntime::DrawCircle(float x, float y, float radius, Colour colour) {
-    if (recordDrawing_) {
+    if (keepDrawing_) {
         drawing_.push_back({DrawCall::Kind::Circle, x, y, radius, 0, colour});
     }
 }

@@ -6,29 +6,21 @@
 #include <vector>
 
 #include "game/runtime.h"
+#include "session/draw_calls.h"
 #include "session/replay_script.h"
 
 namespace platform {
 
-// One drawing call as the game made it.
-struct DrawCall {
-    enum class Kind : std::uint8_t { Clear, Line, Circle };
-    Kind kind = Kind::Clear;
-    float a = 0, b = 0, c = 0, d = 0;  // line: x1 y1 x2 y2; circle: x y radius
-    Colour colour = 0;
-
-    friend bool operator==(const DrawCall&, const DrawCall&) = default;
-};
-
 // A runtime with no window: a clock that moves only when the script says
-// wait, key and size events from the script, and drawing that is recorded
-// instead of shown. The game runs on it unchanged, so a script replays to
-// the same state on every run.
+// wait, key and size events from the script, and drawing that is kept as a
+// list of calls instead of shown. The game runs on it unchanged, so a
+// script replays to the same state on every run.
 class ScriptedRuntime final : public Runtime {
   public:
     // Called where a real window would show a finished frame: at the first
-    // PumpEvents after the frame was drawn. Gets the frame's drawing calls
-    // (empty unless recording is on).
+    // PumpEvents after the frame was drawn, while the client area is still
+    // the size the frame was drawn at. Gets the frame's drawing calls (empty
+    // unless SetKeepDrawing is on).
     using FrameShown = std::function<void(const std::vector<DrawCall>&)>;
 
     ScriptedRuntime(std::int32_t startTick, std::vector<ScriptCommand> commands);
@@ -48,7 +40,9 @@ class ScriptedRuntime final : public Runtime {
     void PlayFrom(const Place& place);
 
     void SetFrameShown(FrameShown onFrameShown) { onFrameShown_ = std::move(onFrameShown); }
-    void SetRecordDrawing(bool record) { recordDrawing_ = record; }
+    // Whether the frames from the next clear on keep their drawing calls.
+    // Off, drawing costs nothing, for a run that only wants the game's state.
+    void SetKeepDrawing(bool keep) { keepDrawing_ = keep; }
 
     int Run(GameWindow& window) override;
     void ShowGameWindow() override {}
@@ -64,7 +58,7 @@ class ScriptedRuntime final : public Runtime {
     std::int32_t GetTickCount() override { return clock_; }
 
     [[nodiscard]] std::int32_t Clock() const { return clock_; }
-    // The drawing calls of the frame drawn last (recorded ones only).
+    // The drawing calls of the frame drawn last (while SetKeepDrawing is on).
     [[nodiscard]] const std::vector<DrawCall>& Drawing() const { return drawing_; }
 
   private:
@@ -79,7 +73,7 @@ class ScriptedRuntime final : public Runtime {
     GameWindow* window_ = nullptr;
     bool closed_ = false;
     bool framePending_ = false;
-    bool recordDrawing_ = false;
+    bool keepDrawing_ = false;
     std::vector<DrawCall> drawing_;
     FrameShown onFrameShown_;
 };

@@ -6,25 +6,20 @@
 #include "game/frm_ship.h"
 #include "game/tick.h"
 #include "platform/forwarding_runtime.h"
+#include "session/draw_calls.h"
 #include "session/replay_script.h"
 
 namespace ship::replay {
 
 // In front of the scripted runtime while a stretch of the session plays: it
 // gives the game back the state it had at the place the script resumes
-// from, and draws the one frame wanted, with the raster every window uses.
+// from.
 class SessionView::Player final : public platform::ForwardingRuntime {
   public:
-    Player(platform::ScriptedRuntime& runtime, const GameState* resume, long long shown,
-           long long draw, platform::SoftwareFrame& picture)
-        : ForwardingRuntime(runtime),
-          resume_(resume),
-          shown_(shown),
-          draw_(draw),
-          picture_(picture) {}
+    Player(platform::ScriptedRuntime& runtime, const GameState* resume)
+        : ForwardingRuntime(runtime), resume_(resume) {}
 
     void Attach(frmShip& window) { window_ = &window; }
-    void Shown(long long frame) { shown_ = frame; }
 
     // The game has just set up its start; at a resumed place it is where
     // it was then instead, with its loop about to look at the clock, as it
@@ -35,33 +30,10 @@ class SessionView::Player final : public platform::ForwardingRuntime {
             window_->State() = *resume_;
         }
     }
-    void ClearWindow() override {
-        inner_.ClearWindow();
-        drawing_ = shown_ + 1 == draw_;
-        if (drawing_) {
-            // At the size the frame is drawn at, as ship-replay --png draws it.
-            picture_.Clear(static_cast<int>(inner_.ClientWidth()),
-                           static_cast<int>(inner_.ClientHeight()));
-        }
-    }
-    void DrawLine(float x1, float y1, float x2, float y2, platform::Colour colour) override {
-        if (drawing_) {
-            picture_.Line(x1, y1, x2, y2, colour);
-        }
-    }
-    void DrawCircle(float x, float y, float radius, platform::Colour colour) override {
-        if (drawing_) {
-            picture_.Circle(x, y, radius, colour);
-        }
-    }
 
   private:
     const GameState* resume_;
     frmShip* window_ = nullptr;
-    long long shown_;
-    long long draw_;
-    bool drawing_ = false;
-    platform::SoftwareFrame& picture_;
 };
 
 SessionView::SessionView(std::size_t snapshotBudgetBytes) : snapshotBudget_(snapshotBudgetBytes) {}
@@ -120,27 +92,25 @@ void SessionView::Play(const Snapshot* from, long long last, long long draw, boo
                                            0, startTick_, platform::StartClientWidth,
                                            platform::StartClientHeight});
     long long shown = from != nullptr ? from->frame : 0;
-    Player player(runtime, from != nullptr ? &from->state : nullptr, shown, draw, picture_);
+    Player player(runtime, from != nullptr ? &from->state : nullptr);
     frmShip window(player);
     player.Attach(window);
-    std::int32_t lastTick = 0;
-    runtime.SetFrameShown([&](const std::vector<platform::DrawCall>& /*drawing*/) {
+    // Only the frame to draw keeps its calls: the others cost no more than
+    // the game's own work.
+    runtime.SetKeepDrawing(shown + 1 == draw);
+    runtime.SetFrameShown([&](const std::vector<platform::DrawCall>& drawing) {
         ++shown;
-        player.Shown(shown);
-        const GameState& state = window.State();
+        if (shown == draw) {
+            // At the size the frame was drawn at, as ship-replay --png draws it.
+            platform::PaintFrame(picture_, static_cast<int>(runtime.ClientWidth()),
+                                 static_cast<int>(runtime.ClientHeight()), drawing);
+        }
+        runtime.SetKeepDrawing(shown + 1 == draw);
         if (preparing) {
-            const double time =
-                frameTimes_.empty()
-                    ? 0.0
-                    : frameTimes_.back() + platform::TickElapsed(state.LastFrameTick, lastTick);
-            frameTimes_.push_back(time);
-            lastTick = state.LastFrameTick;
-            if (shown % spacing_ == 0) {
-                Keep({shown, runtime.Where(), state});
-            }
+            Note(shown, window.State());
         }
         if (shown == last) {
-            cursor_ = {shown, runtime.Where(), state};
+            cursor_ = {shown, runtime.Where(), window.State()};
             haveCursor_ = true;
             // The rest of the session is for another call.
             window.State().Running = FlagFalse;
@@ -148,6 +118,19 @@ void SessionView::Play(const Snapshot* from, long long last, long long draw, boo
     });
     runtime.Run(window);
     runtime.SetFrameShown(nullptr);
+    runtime.SetKeepDrawing(false);
+}
+
+void SessionView::Note(long long frame, const GameState& state) {
+    const double time =
+        frameTimes_.empty()
+            ? 0.0
+            : frameTimes_.back() + platform::TickElapsed(state.LastFrameTick, lastFrameTick_);
+    frameTimes_.push_back(time);
+    lastFrameTick_ = state.LastFrameTick;
+    if (frame % spacing_ == 0) {
+        Keep({frame, runtime_->Where(), state});
+    }
 }
 
 namespace {

@@ -15,7 +15,8 @@ namespace ship::replay {
 
 // A session to watch: any of its frames drawn on demand, in any order, as
 // ship-replay --png draws it (the same game on the same scripted runtime,
-// the same raster). Frames are numbered from 1 as ship-replay numbers them.
+// its calls drawn by the same PaintFrame). Frames are numbered from 1 as
+// ship-replay numbers them.
 //
 // Reaching a frame means playing the game up to it. Load plays the whole
 // session once, without drawing, and keeps the game's state every few
@@ -64,12 +65,16 @@ class SessionView {
     // has been shown (or the session ends), drawing frame `draw` on the
     // way (0: none).
     void Play(const Snapshot* from, long long last, long long draw, bool preparing);
+    // While preparing: frame `frame` has been shown, the game in `state`.
+    // Notes its time and keeps the state when it is one to keep.
+    void Note(long long frame, const GameState& state);
     void Keep(const Snapshot& snapshot);
 
     std::size_t snapshotBudget_;
     std::int32_t startTick_ = 0;
     std::unique_ptr<platform::ScriptedRuntime> runtime_;
     std::vector<double> frameTimes_;
+    std::int32_t lastFrameTick_ = 0;  // the tick of the frame noted last
     std::vector<Snapshot> snapshots_;
     std::size_t snapshotBytes_ = 0;
     long long spacing_ = FirstSpacing;

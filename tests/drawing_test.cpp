@@ -1,4 +1,4 @@
-// The picture of a frame, through the recorded drawing calls.
+// The picture of a frame, through the drawing calls the scripted runtime keeps.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -16,7 +16,7 @@ constexpr platform::Colour White = 0xFFFFFF;
 
 std::vector<DrawCall> Draw(const GameState& state) {
     platform::ScriptedRuntime runtime(0, {});
-    runtime.SetRecordDrawing(true);
+    runtime.SetKeepDrawing(true);
     runtime.ClearWindow();
     DrawShip(state, runtime);
     DrawShots(state, runtime);

@@ -22,7 +22,7 @@ Ending PlayWatched(const platform::ReplayScript& script, const FrameWatcher& wat
         preload(window.State());
     }
     int shown = 0;
-    runtime.SetRecordDrawing(true);
+    runtime.SetKeepDrawing(true);
     runtime.SetFrameShown([&](const std::vector<platform::DrawCall>& drawing) {
         ++shown;
         EXPECT_EQ(BrokenInvariant(window.State()), "") << "after frame " << shown;

@@ -40,13 +40,13 @@ Picture Of(const platform::SoftwareFrame& frame) {
     return picture;
 }
 
-// Every frame's picture, from one straight replay that records its drawing.
+// Every frame's picture, from one straight replay that keeps its drawing.
 std::vector<Picture> PlayedStraight(const platform::ReplayScript& script) {
     platform::ScriptedRuntime runtime(script.startTick, script.commands);
     frmShip window(runtime);
     platform::SoftwareFrame frame(platform::CanvasLayout);
     std::vector<Picture> pictures;
-    runtime.SetRecordDrawing(true);
+    runtime.SetKeepDrawing(true);
     runtime.SetFrameShown([&](const std::vector<platform::DrawCall>& drawing) {
         frame.Clear(static_cast<int>(runtime.ClientWidth()),
                     static_cast<int>(runtime.ClientHeight()));

@@ -7,7 +7,6 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -15,6 +14,7 @@
 
 #include "platform/ship_icon.h"
 #include "programs/ship-icon/icon_svg.h"
+#include "session/file_error.h"
 #include "session/png_file.h"
 
 namespace {
@@ -49,14 +49,14 @@ int WriteSvg(const char* path) {
     const std::string svg = ship::icon::ShipIconSvg();
     std::FILE* file = std::fopen(path, "wb");
     if (file == nullptr) {
-        return Fail(std::string("cannot write ") + path + ": " + std::strerror(errno));
+        return Fail(ship::CannotWrite(path, errno));
     }
     const bool written = std::fwrite(svg.data(), 1, svg.size(), file) == svg.size();
     const int writeError = errno;
     if (std::fclose(file) != 0 || !written) {
         const int error = written ? errno : writeError;
         std::remove(path);
-        return Fail(std::string("cannot write ") + path + ": " + std::strerror(error));
+        return Fail(ship::CannotWrite(path, error));
     }
     return 0;
 }

@@ -15,6 +15,51 @@ namespace {
 constexpr int UsageError = 2;
 constexpr int RecordingFailed = 1;
 constexpr const char* Usage = "usage: ship-record FILE (the session is written to FILE)";
+
+int Fail(int status, const std::string& line) {
+    std::fprintf(stderr, "ship-record: %s\n", line.c_str());
+    return status;
+}
+
+// The one FILE the command line names, or the line that says what is wrong
+// with it (and `path` empty).
+std::string ReadPath(int argc, char** argv, std::string& path) {
+    if (argc < 2) {
+        return std::string("no FILE given (") + Usage + ")";
+    }
+    if (argc > 2) {
+        return "unexpected argument '" + std::string(argv[2]) + "' (" + Usage + ")";
+    }
+    const std::string given = argv[1];
+    if (given.empty() || given[0] == '-') {
+        return "unknown option '" + given + "' (" + Usage + ")";
+    }
+    path = given;
+    return {};
+}
+
+// Plays the game in its window, recorded into `file`, and says how it went.
+// Returns the exit status.
+int Record(ship::record::ScriptFile& file) {
+    const auto runtime = platform::MakeGameRuntime();
+    ship::record::RecordingRuntime recorder(*runtime, file);
+    ship::frmShip window(recorder);
+    const int status = recorder.Run(window);
+    if (!recorder.Started()) {
+        // The window never opened (the backend said why) or the file could
+        // not be emptied: whatever was at the path stays.
+        file.Discard();
+        return recorder.Error().empty() ? status : Fail(RecordingFailed, recorder.Error());
+    }
+    if (!recorder.Error().empty()) {
+        return Fail(RecordingFailed, recorder.Error() + "; the recording stops after frame " +
+                                         std::to_string(recorder.Frames()));
+    }
+    std::fprintf(stderr, "ship-record: %lld frames recorded to %s (%lld bytes)\n",
+                 recorder.Frames(), file.Path().c_str(), file.Bytes());
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -22,49 +67,16 @@ int main(int argc, char** argv) {
         std::printf("%s\n", Usage);
         return 0;
     }
-    if (argc < 2) {
-        std::fprintf(stderr, "ship-record: no FILE given (%s)\n", Usage);
-        return UsageError;
+    std::string path;
+    std::string error = ReadPath(argc, argv, path);
+    if (!error.empty()) {
+        return Fail(UsageError, error);
     }
-    if (argc > 2) {
-        std::fprintf(stderr, "ship-record: unexpected argument '%s' (%s)\n", argv[2], Usage);
-        return UsageError;
-    }
-    const std::string path = argv[1];
-    if (path.empty() || path[0] == '-') {
-        std::fprintf(stderr, "ship-record: unknown option '%s' (%s)\n", argv[1], Usage);
-        return UsageError;
-    }
-
     // Before any window opens: a file that cannot be written is bad input.
-    std::string error;
     const std::unique_ptr<ship::record::ScriptFile> file =
         ship::record::ScriptFile::Open(path, error);
     if (file == nullptr) {
-        std::fprintf(stderr, "ship-record: %s\n", error.c_str());
-        return UsageError;
+        return Fail(UsageError, error);
     }
-
-    const auto runtime = platform::MakeGameRuntime();
-    ship::record::RecordingRuntime recorder(*runtime, *file);
-    ship::frmShip window(recorder);
-    const int status = recorder.Run(window);
-    if (!recorder.Started()) {
-        // The window never opened (the backend said why) or the file could
-        // not be emptied: whatever was at the path stays.
-        file->Discard();
-        if (!recorder.Error().empty()) {
-            std::fprintf(stderr, "ship-record: %s\n", recorder.Error().c_str());
-            return RecordingFailed;
-        }
-        return status;
-    }
-    if (!recorder.Error().empty()) {
-        std::fprintf(stderr, "ship-record: %s; the recording stops after frame %lld\n",
-                     recorder.Error().c_str(), recorder.Frames());
-        return RecordingFailed;
-    }
-    std::fprintf(stderr, "ship-record: %lld frames recorded to %s (%lld bytes)\n",
-                 recorder.Frames(), path.c_str(), file->Bytes());
-    return status;
+    return Record(*file);
 }

@@ -88,7 +88,7 @@ void Play(const platform::ReplayScript& script) {
     platform::ScriptedRuntime scripted(script.startTick, commands);
     TimedRuntime runtime(scripted);
     ship::frmShip window(runtime);
-    scripted.SetRecordDrawing(true);
+    scripted.SetKeepDrawing(true);
 
     std::int16_t shotsBefore = 0;
     std::int64_t lastShotAt = 0;

@@ -96,7 +96,7 @@ Played Play(const std::string& script, Clock clock, const std::filesystem::path*
     {
         frmShip window(runtime);
         replay::FrameReport report(out, true, true);
-        scripted.SetRecordDrawing(true);
+        scripted.SetKeepDrawing(true);
         scripted.SetFrameShown([&](const std::vector<platform::DrawCall>& drawing) {
             report.Frame(window.State(), drawing);
             ++played.frames;

@@ -1,7 +1,7 @@
 """ship-record and ship-replay --png on bad input, and the file and folder
 they are given, with no display at all: one line on stderr and status 2 for
-what is wrong with the command line, and nothing touched that was not theirs
-to touch.
+what is wrong with the command line, status 1 for a picture that cannot be
+written, and nothing touched that was not theirs to touch.
 
 usage: test_record_cli.py (SHIP_RECORD and SHIP_REPLAY hold the programs)
 """
@@ -94,6 +94,15 @@ class CommandLineTest(unittest.TestCase):
         with open(existing, encoding="utf-8") as kept:
             self.assertEqual(kept.read(), "start 5\nwait 25\n")
         self.assertFalse(os.path.exists(fresh))
+
+    def test_a_frame_too_large_for_a_picture_ends_the_pictures_not_the_report(self):
+        frames = os.path.join(self.dir, "frames")
+        script = b"wait 25\nsize 32767 32767\nwait 25\nsize 413 380\nwait 25\n"
+        result = run([self.replay, "--png", frames], script)
+        self.assert_one_line(result, 1, "cannot write " + os.path.join(frames, "frame-000002.png"),
+                             "32767 x 32767 pixels is more than a picture may have")
+        self.assertEqual(sorted(os.listdir(frames)), ["frame-000001.png"])
+        self.assertEqual(result.stdout.count(b"\n"), 3, "every frame is in the report")
 
     def test_pictures_come_beside_the_report_numbered_like_its_frames(self):
         # Fire and turn, shrink to nothing for two frames, grow again.
