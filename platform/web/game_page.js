@@ -1,6 +1,8 @@
 // The page's side of the browser backend (web_runtime.cpp): the canvas the
 // game draws on, the frame around it that the player resizes, and the yield
-// that gives the page its turn between two passes of the game's loop.
+// that gives the page its turn between two passes of the game's loop. It
+// is configured with the game's key codes (@CtrlKey@ is game/constants.h's
+// CtrlKey) before it goes into the program.
 mergeInto(LibraryManager.library, {
   $shipPage: {
     canvas: null,
@@ -128,7 +130,7 @@ mergeInto(LibraryManager.library, {
       if (code === was) return;
       if (code) fingers.set(finger, code);
       else fingers.delete(finger);
-      const fire = held(17) ? 1 : 0;
+      const fire = held(@CtrlKey@) ? 1 : 0;
       if (was) _ship_page_touch(queue, finger, was, 0, fire);
       if (code) _ship_page_touch(queue, finger, code, 1, fire);
     };
