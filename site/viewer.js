@@ -6,7 +6,6 @@
 'use strict';
 (() => {
   const BytesPerMB = 1024 * 1024;
-  const MaxScriptBytes = 64 * BytesPerMB;
   const Site = 'the site is watch.html, ship.js and ship.wasm in one folder, served over http or https';
   const element = (id) => document.getElementById(id);
   const canvas = element('canvas');
@@ -151,7 +150,7 @@
     let session;
     try {
       watch = await program;
-      session = await read(MaxScriptBytes);
+      session = await read(watch.maxScriptBytes);
       checkText(session.script);
     } catch (error) {
       if (mine === opening) failed(source, error);
