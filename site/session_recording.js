@@ -3,20 +3,12 @@
 // field, which downloads it as a file, and "Share link", which copies a
 // link to the viewer that plays it.
 mergeInto(LibraryManager.library, {
-  // The viewer's link to a script: watch.html#s= and the script's UTF-8
-  // text, raw DEFLATE, in base64url without padding. Copied where the
-  // clipboard lets the page write to it, and shown on the page either way,
-  // ready to select.
+  // The viewer's link to a script (share_link.js, which the page loads),
+  // copied where the clipboard lets the page write to it, and shown on the
+  // page either way, ready to select.
   $shareLink__deps: ['$showShared'],
   $shareLink: async function (text) {
-    const packed = new Blob([text]).stream().pipeThrough(new CompressionStream('deflate-raw'));
-    const bytes = new Uint8Array(await new Response(packed).arrayBuffer());
-    let binary = '';
-    for (let at = 0; at < bytes.length; at += 0x8000) {
-      binary += String.fromCharCode.apply(null, bytes.subarray(at, at + 0x8000));
-    }
-    const encoded = btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
-    const link = new URL('watch.html#s=' + encoded, location.href).href;
+    const link = await shipShareLink.make(text, location.href);
     let copied = false;
     try {
       if (navigator.clipboard) {

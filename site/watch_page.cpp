@@ -13,6 +13,13 @@ extern "C" void ship_watch_listen();
 
 namespace {
 
+// The largest script the viewer opens: far more than any session (a
+// recording grows by about 19 KB a minute), and little enough that a link
+// of a few kilobytes that inflates to more is stopped before it fills the
+// memory. The page refuses a larger file, and stops inflating a link there,
+// before any of it reaches the program.
+constexpr int MaxScriptBytes = 64 << 20;
+
 ship::replay::SessionView& View() {
     static ship::replay::SessionView view;
     return view;
@@ -28,9 +35,13 @@ std::string& Text() {
 
 extern "C" {
 
-// Called by watch.html once the program is ready.
+// Called by the viewer (viewer.js) once the program is ready.
 void ship_watch_open() {
     ship_watch_listen();
+}
+
+int ship_watch_max_script_bytes() {
+    return MaxScriptBytes;
 }
 
 // Room for `size` bytes of script text, for the page to write into.

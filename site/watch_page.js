@@ -1,8 +1,10 @@
 // The viewer's side of the program (watch_page.cpp): Module.shipWatch, what
-// watch.html calls to load a script and to get its frames.
+// the viewer (viewer.js) calls to load a script and to get its frames.
 mergeInto(LibraryManager.library, {
   ship_watch_listen: function () {
     Module['shipWatch'] = {
+      // The largest script, in bytes, that load takes.
+      maxScriptBytes: _ship_watch_max_script_bytes(),
       // Loads a script from its UTF-8 bytes; '' or the parser's line.
       load: function (bytes) {
         const at = _ship_watch_text(bytes.length);

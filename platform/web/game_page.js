@@ -1,6 +1,9 @@
 // The page's side of the browser backend (web_runtime.cpp): the canvas the
 // game draws on, the frame around it that the player resizes, and the yield
-// that gives the page its turn between two passes of the game's loop.
+// that gives the page its turn between two passes of the game's loop. It
+// fits the canvas with the page's whole_pixels.js, and is configured with
+// the game's key codes (@CtrlKey@ is game/constants.h's CtrlKey) before it
+// goes into the program.
 mergeInto(LibraryManager.library, {
   $shipPage: {
     canvas: null,
@@ -11,39 +14,19 @@ mergeInto(LibraryManager.library, {
     channel: null,
   },
 
-  ship_page_open__deps: ['$shipPage'],
-  ship_page_open: function (width, height, caption) {
-    document.title = UTF8ToString(caption);
-    const frame = document.getElementById('frame');
-    const canvas = document.getElementById('canvas');
-    if (!frame || !canvas || canvas.tagName !== 'CANVAS' || canvas.parentElement !== frame) {
-      return 1;
-    }
-    const context = canvas.getContext('2d', { alpha: false });
-    if (!context) {
-      return 2;
-    }
-    shipPage.canvas = canvas;
-    shipPage.context = context;
-
-    // One game pixel is one canvas pixel, and it covers a whole number of
-    // the screen's pixels (about devicePixelRatio of them a side), so that
-    // the picture stays sharp at any zoom. The frame's size in screen
-    // pixels decides the canvas's size in game pixels.
-    const ratio = () => window.devicePixelRatio || 1;
-    const scale = () => Math.max(1, Math.round(ratio()));
-    let cssWidth = (width * scale()) / ratio();
-    let cssHeight = (height * scale()) / ratio();
+  // The canvas fits the frame the player resizes, which starts at `width` x
+  // `height` game pixels: the canvas holds as many whole game pixels as the
+  // frame does, each on whole screen pixels (whole_pixels.js).
+  $shipPageFit: function (frame, canvas, width, height) {
+    const pixels = shipWholePixels;
+    let cssWidth = pixels.cssLength(width);
+    let cssHeight = pixels.cssLength(height);
     const fit = () => {
-      const s = scale();
-      // Whole game pixels that fit; layout's 64ths of a CSS pixel may fall
-      // a hair short of a whole one.
-      const w = Math.floor((cssWidth * ratio()) / s + 0.01);
-      const h = Math.floor((cssHeight * ratio()) / s + 0.01);
+      const w = pixels.fitting(cssWidth);
+      const h = pixels.fitting(cssHeight);
       if (canvas.width !== w) canvas.width = w;
       if (canvas.height !== h) canvas.height = h;
-      canvas.style.width = (w * s) / ratio() + 'px';
-      canvas.style.height = (h * s) / ratio() + 'px';
+      pixels.show(canvas);
     };
     frame.style.width = cssWidth + 'px';
     frame.style.height = cssHeight + 'px';
@@ -56,49 +39,49 @@ mergeInto(LibraryManager.library, {
       fit();
     }).observe(frame);
     // ...or zooms, which changes the screen pixels a CSS pixel.
-    const watchZoom = () => {
-      matchMedia(`(resolution: ${ratio()}dppx)`).addEventListener('change', () => {
-        fit();
-        watchZoom();
-      }, { once: true });
-    };
-    watchZoom();
+    pixels.onZoom(fit);
+  },
 
-    // The canvas takes the keyboard now and whenever the frame is clicked.
+  // The canvas takes the keyboard now and whenever the frame is clicked.
+  $shipPageFocus: function (frame, canvas) {
     frame.addEventListener('pointerdown', () => canvas.focus({ preventScroll: true }));
     canvas.focus({ preventScroll: true });
+  },
 
-    // The full-screen button, where the browser can show a page full
-    // screen. In full screen the field is the whole screen (index.html's
-    // .full); turning the phone or leaving full screen resizes the frame,
-    // which re-fits the canvas.
+  // The full-screen button, where the browser can show a page full screen.
+  // In full screen the field is the whole screen (index.html's .full);
+  // turning the phone or leaving full screen resizes the frame, which
+  // re-fits the canvas.
+  $shipPageFullScreen: function (canvas) {
     const button = document.getElementById('fullscreen');
     const root = document.documentElement;
     const request = root.requestFullscreen || root.webkitRequestFullscreen;
-    if (button && request && (document.fullscreenEnabled || document.webkitFullscreenEnabled)) {
-      const current = () => document.fullscreenElement || document.webkitFullscreenElement;
-      const changed = () => {
-        root.classList.toggle('full', Boolean(current()));
-        button.setAttribute('aria-pressed', String(Boolean(current())));
-        canvas.focus({ preventScroll: true });
-      };
-      document.addEventListener('fullscreenchange', changed);
-      document.addEventListener('webkitfullscreenchange', changed);
-      button.addEventListener('click', () => {
-        if (current()) {
-          (document.exitFullscreen || document.webkitExitFullscreen).call(document);
-        } else {
-          const asked = request.call(root, { navigationUI: 'hide' });
-          if (asked) asked.catch(() => {});
-        }
-      });
-      changed();
-      button.hidden = false;
-    }
+    if (!button || !request || !(document.fullscreenEnabled || document.webkitFullscreenEnabled)) return;
+    const current = () => document.fullscreenElement || document.webkitFullscreenElement;
+    const changed = () => {
+      root.classList.toggle('full', Boolean(current()));
+      button.setAttribute('aria-pressed', String(Boolean(current())));
+      canvas.focus({ preventScroll: true });
+    };
+    document.addEventListener('fullscreenchange', changed);
+    document.addEventListener('webkitfullscreenchange', changed);
+    button.addEventListener('click', () => {
+      if (current()) {
+        (document.exitFullscreen || document.webkitExitFullscreen).call(document);
+      } else {
+        const asked = request.call(root, { navigationUI: 'hide' });
+        if (asked) asked.catch(() => {});
+      }
+    });
+    changed();
+    button.hidden = false;
+  },
 
-    // A message to oneself comes back as soon as the page has run what was
-    // already waiting, without the 4 ms floor browsers put under repeated
-    // zero timeouts: a 25 ms frame period needs finer steps than that.
+  // A message to oneself comes back as soon as the page has run what was
+  // already waiting, without the 4 ms floor browsers put under repeated
+  // zero timeouts: a 25 ms frame period needs finer steps than that.
+  $shipPageWakeUp__deps: ['$shipPage'],
+  $shipPageWakeUp: function () {
     shipPage.resume = () => {
       const wake = shipPage.wake;
       shipPage.wake = null;
@@ -106,6 +89,31 @@ mergeInto(LibraryManager.library, {
     };
     shipPage.channel = new MessageChannel();
     shipPage.channel.port1.onmessage = shipPage.resume;
+  },
+
+  // 0, or what the page lacks: 1 the frame and its canvas, 2 a 2D context,
+  // 3 the whole-pixel fit (whole_pixels.js).
+  ship_page_open__deps: ['$shipPage', '$shipPageFit', '$shipPageFocus', '$shipPageFullScreen', '$shipPageWakeUp'],
+  ship_page_open: function (width, height, caption) {
+    document.title = UTF8ToString(caption);
+    const frame = document.getElementById('frame');
+    const canvas = document.getElementById('canvas');
+    if (!frame || !canvas || canvas.tagName !== 'CANVAS' || canvas.parentElement !== frame) {
+      return 1;
+    }
+    const context = canvas.getContext('2d', { alpha: false });
+    if (!context) {
+      return 2;
+    }
+    if (typeof shipWholePixels === 'undefined') {
+      return 3;
+    }
+    shipPage.canvas = canvas;
+    shipPage.context = context;
+    shipPageFit(frame, canvas, width, height);
+    shipPageFocus(frame, canvas);
+    shipPageFullScreen(canvas);
+    shipPageWakeUp();
     return 0;
   },
 
@@ -128,7 +136,7 @@ mergeInto(LibraryManager.library, {
       if (code === was) return;
       if (code) fingers.set(finger, code);
       else fingers.delete(finger);
-      const fire = held(17) ? 1 : 0;
+      const fire = held(@CtrlKey@) ? 1 : 0;
       if (was) _ship_page_touch(queue, finger, was, 0, fire);
       if (code) _ship_page_touch(queue, finger, code, 1, fire);
     };

@@ -16,6 +16,7 @@ export const testSite = path.join(webBuild, 'test-site');
 
 const types = {
   '.html': 'text/html; charset=utf-8',
+  '.css': 'text/css',
   '.js': 'text/javascript',
   '.wasm': 'application/wasm',
   '.webmanifest': 'application/manifest+json',

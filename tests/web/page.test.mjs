@@ -6,6 +6,7 @@ import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
+import { deflateRawSync } from 'node:zlib';
 import { launchEngine, onlyIn } from './engines.mjs';
 import {
   Red, White, openGame, picture, recordFrames, serve, shippedSite, waitForFrames,
@@ -169,4 +170,63 @@ test('a page without the game window says why instead of the controls', async ()
 test('a site missing its program says so', async () => {
   const broken = await brokenSite((dir) => rm(path.join(dir, 'ship.wasm')));
   assert.match(await shownLine(broken), /^ship: .*ship\.wasm/);
+});
+
+// Both pages as served with a policy that runs scripts from the site's own
+// files and no script or event handler written into a page. It allows eval,
+// which WebKit's driver runs the test's own scripts through.
+async function guardedSite(change = async () => {}) {
+  const policy = '<meta http-equiv="Content-Security-Policy" content="script-src \'self\' \'unsafe-eval\'">';
+  return brokenSite(async (dir) => {
+    for (const name of ['index.html', 'watch.html']) {
+      const file = path.join(dir, name);
+      await writeFile(file, (await readFile(file, 'utf8')).replace('<head>', `<head>\n${policy}`));
+    }
+    await change(dir);
+  });
+}
+
+async function openWithProblems(address) {
+  const page = await engine.newPage();
+  page.problems = [];
+  page.on('pageerror', (error) => page.problems.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error') page.problems.push(message.text());
+  });
+  await page.goto(address);
+  return page;
+}
+
+test('with scripts from the site\'s own files alone, the game and the viewer run', async () => {
+  const guarded = await guardedSite();
+  try {
+    const game = await openGame(engine, guarded);
+    assert.equal((await picture(game)).width, 413);
+    assert.deepEqual(game.problems, []);
+    await game.close();
+    const script = deflateRawSync('start 0\nwait 25\nwait 25\n').toString('base64url');
+    const viewer = await openWithProblems(`${guarded.url}watch.html#s=${script}&f=2`);
+    await viewer.waitForFunction(() => document.getElementById('position').textContent !== '', { timeout: 15000 });
+    assert.equal(await viewer.evaluate(() => document.getElementById('position').textContent), 'frame 2 of 2');
+    assert.deepEqual(viewer.problems, []);
+    await viewer.close();
+  } finally {
+    await guarded.close();
+  }
+});
+
+test('a site missing ship.js says so on both pages', async () => {
+  const guarded = await guardedSite((dir) => rm(path.join(dir, 'ship.js')));
+  try {
+    for (const [name, line] of [['index.html', 'controls'], ['watch.html', 'message']]) {
+      const page = await openWithProblems(guarded.url + name);
+      await page.waitForFunction((id) => document.getElementById(id).textContent.startsWith('ship:'),
+        { timeout: 15000 }, line);
+      assert.equal(await page.evaluate((id) => document.getElementById(id).textContent, line),
+        `ship: cannot load ship.js (the site is ${name}, ship.js and ship.wasm in one folder, served over http or https)`);
+      await page.close();
+    }
+  } finally {
+    await guarded.close();
+  }
 });
