@@ -1,6 +1,7 @@
 #include "bench/frame_stepping_runtime.h"
 
 #include "game/frm_ship.h"
+#include "platform/close_as_player.h"
 
 namespace ship {
 
@@ -20,9 +21,7 @@ void FrameSteppingRuntime::PumpEvents() {
     if (pumps_++ > 0) {
         ++frames_;
         if (!closed_ && !another_()) {
-            std::int16_t cancel = 0;
-            window_->Form_Unload(cancel);
-            closed_ = cancel == 0;
+            closed_ = platform::CloseAsPlayer(*window_);
         }
     }
     clock_ += platform::FramePeriodMs;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/close_as_player.h"
+
 namespace platform {
 
 ScriptedRuntime::ScriptedRuntime(std::int32_t startTick, std::vector<ScriptCommand> commands)
@@ -90,10 +92,8 @@ void ScriptedRuntime::PumpEvents() {
 }
 
 void ScriptedRuntime::Unload() {
-    std::int16_t cancel = 0;
-    window_->Form_Unload(cancel);
     // With nothing left to play, a refused close could never be asked again.
-    closed_ = cancel == 0 || next_ >= commands_.size();
+    closed_ = CloseAsPlayer(*window_) || next_ >= commands_.size();
 }
 
 }  // namespace platform

@@ -14,21 +14,25 @@
 #include "fixtures/preloaded_shots.h"
 #include "game/frm_ship.h"
 #include "game/runtime.h"
+#include "platform/close_as_player.h"
 #include "platform/software_frame.h"
+#include "platform/software_frame_runtime.h"
 
 namespace {
 
 constexpr std::size_t Shots = 32767;
 
-// The browser backend's drawing without the page: a window of the size the
-// game opens with, drawn in memory, and a clock that moves on one frame
-// period at every PumpEvents, so that every pass of the game's loop runs a
-// frame. After `frames` frames it closes the window as the player would.
-// Everything in one runtime, as in the page, with no forwarding layer the
-// game does not pay.
-class SteppedCanvasRuntime final : public platform::Runtime {
+// The browser backend's drawing without the page: the runtime it is built
+// on, drawing each frame in memory in the canvas's pixel layout at the size
+// the game opens with, and putting nothing on screen; a clock that moves on
+// one frame period at every PumpEvents, so that every pass of the game's
+// loop runs a frame. After `frames` frames it closes the window as the
+// player would. Everything in one runtime, as in the page, with no
+// forwarding layer the game does not pay.
+class SteppedCanvasRuntime final : public platform::SoftwareFrameRuntime {
   public:
-    explicit SteppedCanvasRuntime(long frames) : frames_(frames) {}
+    explicit SteppedCanvasRuntime(long frames)
+        : SoftwareFrameRuntime(platform::CanvasLayout), frames_(frames) {}
 
     int Run(platform::GameWindow& window) override {
         window_ = &window;
@@ -36,31 +40,22 @@ class SteppedCanvasRuntime final : public platform::Runtime {
         return 0;
     }
     void ShowGameWindow() override {}
-    void ClearWindow() override {
-        frame_.Clear(platform::StartClientWidth, platform::StartClientHeight);
-        ++drawn_;
-    }
-    void DrawLine(float x1, float y1, float x2, float y2, platform::Colour colour) override {
-        frame_.Line(x1, y1, x2, y2, colour);
-    }
-    void DrawCircle(float x, float y, float radius, platform::Colour colour) override {
-        frame_.Circle(x, y, radius, colour);
-    }
-    float ClientWidth() override { return static_cast<float>(platform::StartClientWidth); }
-    float ClientHeight() override { return static_cast<float>(platform::StartClientHeight); }
-    void PumpEvents() override {
-        clock_ += platform::FramePeriodMs;
-        if (drawn_ >= frames_) {
-            std::int16_t cancel = 0;
-            window_->Form_Unload(cancel);
-        }
-    }
     std::int32_t GetTickCount() override { return clock_; }
 
     [[nodiscard]] long Drawn() const { return drawn_; }
 
   private:
-    platform::SoftwareFrame frame_{platform::CanvasLayout};
+    void PutOnScreen(const platform::SoftwareFrame& /*frame*/) override {}
+    void TakeEvents(bool frameDrawn) override {
+        clock_ += platform::FramePeriodMs;
+        if (frameDrawn) {
+            ++drawn_;
+        }
+        if (drawn_ >= frames_) {
+            platform::CloseAsPlayer(*window_);
+        }
+    }
+
     platform::GameWindow* window_ = nullptr;
     long frames_;
     long drawn_ = 0;

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "game/runtime.h"
-#include "platform/held_keys.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_pads.h"
 #include "platform/sdl/sdl_pixels.h"
@@ -23,7 +22,9 @@
 #include "platform/sdl/x11_window_placement.h"
 #include "platform/ship_icon.h"
 #include "platform/software_frame.h"
+#include "platform/software_frame_runtime.h"
 #include "platform/window_error.h"
+#include "platform/window_events.h"
 
 namespace platform {
 namespace {
@@ -101,21 +102,19 @@ void SetShipIcon(SDL_Window* window) {
     }
 }
 
-class SdlRuntime final : public Runtime {
+class SdlRuntime final : public SoftwareFrameRuntime {
   public:
+    SdlRuntime() : SoftwareFrameRuntime(PixelLayout{}) {}
     ~SdlRuntime() override { Close(); }
 
     int Run(GameWindow& window) override;
     void ShowGameWindow() override;
-    void ClearWindow() override;
-    void DrawLine(float x1, float y1, float x2, float y2, Colour colour) override;
-    void DrawCircle(float x, float y, float radius, Colour colour) override;
-    float ClientWidth() override { return static_cast<float>(width_); }
-    float ClientHeight() override { return static_cast<float>(height_); }
-    void PumpEvents() override;
     std::int32_t GetTickCount() override { return SystemTickCount(); }
 
   private:
+    bool StartFrame(SoftwareFrame& frame) override;
+    void PutOnScreen(const SoftwareFrame& frame) override;
+    void TakeEvents(bool frameDrawn) override;
     bool Open(std::string& error);
     bool StartVideo(std::string& error);
     bool CreateWindow(std::string& error);
@@ -123,18 +122,17 @@ class SdlRuntime final : public Runtime {
     void TakeScale();
     void Measure();
     void Close();
-    void Present();
+    void RetakeSurface();
     void Deliver(const SDL_Event& event);
+    void DeliverWindowEvent(const SDL_WindowEvent& event);
     void DeliverKey(const SDL_KeyboardEvent& key);
     void DeliverPad(const SDL_Event& event);
     void ReleaseHeldKeys();
     void Unload();
 
     SDL_Window* window_ = nullptr;
-    GameWindow* handlers_ = nullptr;
     bool videoStarted_ = false;
-    bool unloaded_ = false;
-    HeldKeys heldKeys_;
+    WindowEvents events_;
     // Game controllers, played as the keys they stand for. Without the
     // subsystem (no joystick support here) the keys alone play.
     Pads pads_;
@@ -143,9 +141,6 @@ class SdlRuntime final : public Runtime {
     // is asked to end at the next PumpEvents, and the program fails.
     bool surfaceLost_ = false;
     int exitStatus_ = 0;
-    // The client area in game pixels: screen pixels over the scale.
-    int width_ = StartClientWidth;
-    int height_ = StartClientHeight;
     // Each game pixel is a block of scale_ x scale_ screen pixels (see
     // TakeScale).
     int scale_ = 1;
@@ -153,17 +148,14 @@ class SdlRuntime final : public Runtime {
     // to another output), rather than one read once at the start.
     bool serverScale_ = false;
     // Where a game pixel is one pixel of the window surface, the frame being
-    // drawn lives in the surface, in the surface's own pixel layout; where
-    // it is a block of surfaceScale_ x surfaceScale_, it is drawn at game
-    // size in pixels of its own and enlarged into the surface. Either way it
-    // is shown in one go at the next PumpEvents. A resize replaces the
-    // surface.
+    // drawn lives in the surface, in the surface's own pixel layout; where it is
+    // a block of surfaceScale_ x surfaceScale_, it is drawn at game size in
+    // pixels of its own (laid out as the surface is) and enlarged into the
+    // surface. A resize replaces the surface.
     SDL_Surface* surface_ = nullptr;
     PixelBuffer surfacePixels_;
     int surfaceScale_ = 1;
     bool surfaceStale_ = true;
-    bool framePending_ = false;
-    SoftwareFrame frame_{PixelLayout{}};  // laid out as each surface says
 };
 
 int SdlRuntime::Run(GameWindow& window) {
@@ -174,9 +166,7 @@ int SdlRuntime::Run(GameWindow& window) {
         return 1;
     }
     padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    handlers_ = &window;
-    window.Form_Load();
-    handlers_ = nullptr;
+    events_.Run(window);
     Close();
     return exitStatus_;
 }
@@ -291,8 +281,7 @@ void SdlRuntime::Measure() {
     int pixelWidth = 0;
     int pixelHeight = 0;
     SDL_GetWindowSizeInPixels(window_, &pixelWidth, &pixelHeight);
-    width_ = pixelWidth / scale_;
-    height_ = pixelHeight / scale_;
+    SetClientSize(pixelWidth / scale_, pixelHeight / scale_);
 }
 
 // The frame is built straight in the surface's pixels; only 32-bit
@@ -301,7 +290,7 @@ bool SdlRuntime::TakeSurface(std::string& error) {
     surface_ = SDL_GetWindowSurface(window_);
     surfaceStale_ = false;
     surfacePixels_ = {};
-    frame_.Drop();
+    Frame().Drop();
     if (surface_ == nullptr) {
         error = CurrentDriver() + " gives the window no surface to draw on" + SdlReason();
         return false;
@@ -323,9 +312,9 @@ bool SdlRuntime::TakeSurface(std::string& error) {
     SDL_GetWindowSizeInPixels(window_, &pixelWidth, &pixelHeight);
     surfaceScale_ = pixelWidth > 0 ? std::max(1, scale_ * surface_->w / pixelWidth) : scale_;
     if (surfaceScale_ == 1) {
-        frame_.DrawInto(surfacePixels_, SurfaceLayout(*surface_->format));
+        Frame().DrawInto(surfacePixels_, SurfaceLayout(*surface_->format));
     } else {
-        frame_.SetLayout(SurfaceLayout(*surface_->format));
+        Frame().SetLayout(SurfaceLayout(*surface_->format));
     }
     return true;
 }
@@ -353,50 +342,46 @@ void SdlRuntime::ShowGameWindow() {
     SDL_ShowWindow(window_);
 }
 
-void SdlRuntime::ClearWindow() {
+// A resize since the last frame took the surface away: the new one is had
+// as the next frame starts.
+void SdlRuntime::RetakeSurface() {
+    std::string error;
+    if (!TakeSurface(error)) {
+        // A game nobody can see must not go on: it ends at the next
+        // PumpEvents, where the backend delivers its events.
+        std::fprintf(stderr, "ship: cannot draw the game window any more: %s\n", error.c_str());
+        surfaceLost_ = true;
+        exitStatus_ = 1;
+    }
+}
+
+bool SdlRuntime::StartFrame(SoftwareFrame& frame) {
     if (surfaceStale_) {
-        std::string error;
-        if (!TakeSurface(error)) {
-            // A game nobody can see must not go on: it ends at the next
-            // PumpEvents, where the backend delivers its events.
-            std::fprintf(stderr, "ship: cannot draw the game window any more: %s\n", error.c_str());
-            surfaceLost_ = true;
-            exitStatus_ = 1;
-        }
+        RetakeSurface();
     }
     if (surfaceScale_ > 1) {
         // A window too small for one block still shows its black.
-        frame_.Clear(width_, height_);
-        framePending_ = surfacePixels_.pixels != nullptr;
-        return;
+        frame.Clear(Width(), Height());
+        return surfacePixels_.pixels != nullptr;
     }
-    if (!frame_.HasPixels()) {
-        return;
+    if (!frame.HasPixels()) {
+        return false;
     }
-    frame_.Clear();
-    framePending_ = true;
+    frame.Clear();
+    return true;
 }
 
-void SdlRuntime::DrawLine(float x1, float y1, float x2, float y2, Colour colour) {
-    frame_.Line(x1, y1, x2, y2, colour);
-}
-
-void SdlRuntime::DrawCircle(float x, float y, float radius, Colour colour) {
-    frame_.Circle(x, y, radius, colour);
-}
-
-void SdlRuntime::Present() {
-    if (framePending_ && !surfaceStale_) {
-        if (surfaceScale_ > 1) {
-            frame_.EnlargeInto(surfacePixels_, surfaceScale_);
-        }
-        SDL_UpdateWindowSurface(window_);
+void SdlRuntime::PutOnScreen(const SoftwareFrame& frame) {
+    if (surfaceStale_) {
+        return;  // the surface it was drawn for is gone
     }
-    framePending_ = false;
+    if (surfaceScale_ > 1) {
+        frame.EnlargeInto(surfacePixels_, surfaceScale_);
+    }
+    SDL_UpdateWindowSurface(window_);
 }
 
-void SdlRuntime::PumpEvents() {
-    Present();
+void SdlRuntime::TakeEvents(bool /*frameDrawn*/) {
     if (surfaceLost_) {
         surfaceLost_ = false;
         Unload();
@@ -414,37 +399,16 @@ void SdlRuntime::Deliver(const SDL_Event& event) {
             DeliverKey(event.key);
             return;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                ReleaseHeldKeys();
-                pads_.FocusLost();
-            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                // Pads held meanwhile play again; keys do once they repeat.
-                if (!unloaded_ && handlers_ != nullptr) {
-                    pads_.FocusGained(heldKeys_, *handlers_);
-                }
-            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                       event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
-                // A move to an output of another scale keeps the window's
-                // size in the desktop's units, so its size in game pixels,
-                // with another number of screen pixels.
-                if (serverScale_) {
-                    TakeScale();
-                }
-                Measure();
-                surfaceStale_ = true;
-                framePending_ = false;
-            } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-                Unload();
-            }
+            DeliverWindowEvent(event.window);
             return;
         case SDL_QUIT:
             Unload();
             return;
         case SDL_CONTROLLERDEVICEADDED:
-            pads_.Added(event.cdevice.which, heldKeys_,
-                        unloaded_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) == 0
+            pads_.Added(event.cdevice.which, events_.Held(),
+                        (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) == 0
                             ? nullptr
-                            : handlers_);
+                            : events_.Game());
             return;
         case SDL_CONTROLLERDEVICEREMOVED:
         case SDL_CONTROLLERBUTTONDOWN:
@@ -457,39 +421,63 @@ void SdlRuntime::Deliver(const SDL_Event& event) {
     }
 }
 
+void SdlRuntime::DeliverWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            ReleaseHeldKeys();
+            pads_.FocusLost();
+            return;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            // Pads held meanwhile play again; keys do once they repeat.
+            if (GameWindow* game = events_.Game()) {
+                pads_.FocusGained(events_.Held(), *game);
+            }
+            return;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            // A move to an output of another scale keeps the window's size
+            // in the desktop's units, so its size in game pixels, with
+            // another number of screen pixels.
+            if (serverScale_) {
+                TakeScale();
+            }
+            Measure();
+            surfaceStale_ = true;
+            return;
+        case SDL_WINDOWEVENT_CLOSE:
+            Unload();
+            return;
+        default:
+            return;
+    }
+}
+
 // Auto-repeat comes as more key-downs, each delivered.
 void SdlRuntime::DeliverKey(const SDL_KeyboardEvent& key) {
-    if (unloaded_ || handlers_ == nullptr) {
-        return;
-    }
     const bool numLock = (key.keysym.mod & KMOD_NUM) != 0;
     const std::int16_t meant = VirtualKeyCode(key.keysym.sym, numLock).value_or(0);
-    const std::int16_t shift = ModifierBits(key.keysym.mod);
-    if (key.type == SDL_KEYDOWN) {
-        heldKeys_.Press(KeyOf(key.keysym), meant, shift, *handlers_);
-    } else {
-        heldKeys_.Release(KeyOf(key.keysym), meant, shift, *handlers_);
-    }
+    events_.Key(key.type == SDL_KEYDOWN, KeyOf(key.keysym), meant, ModifierBits(key.keysym.mod));
 }
 
 // A pad's controls go the keys' way. A pad pulled out lets go of what it
 // held; one pulled out after the game's end is just closed.
 void SdlRuntime::DeliverPad(const SDL_Event& event) {
-    if (unloaded_ || handlers_ == nullptr) {
+    GameWindow* game = events_.Game();
+    if (game == nullptr) {
         if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
-            pads_.Removed(event.cdevice.which, heldKeys_, nullptr);
+            pads_.Removed(event.cdevice.which, events_.Held(), nullptr);
         }
         return;
     }
     switch (event.type) {
         case SDL_CONTROLLERDEVICEREMOVED:
-            pads_.Removed(event.cdevice.which, heldKeys_, handlers_);
+            pads_.Removed(event.cdevice.which, events_.Held(), game);
             return;
         case SDL_CONTROLLERAXISMOTION:
-            pads_.Axis(event.caxis, heldKeys_, *handlers_);
+            pads_.Axis(event.caxis, events_.Held(), *game);
             return;
         default:
-            pads_.Button(event.cbutton, heldKeys_, *handlers_);
+            pads_.Button(event.cbutton, events_.Held(), *game);
             return;
     }
 }
@@ -500,20 +488,13 @@ void SdlRuntime::DeliverPad(const SDL_Event& event) {
 // these key-ups itself as the focus goes; any key still held here gets one
 // all the same.
 void SdlRuntime::ReleaseHeldKeys() {
-    if (unloaded_ || handlers_ == nullptr) {
-        return;
-    }
-    heldKeys_.ReleaseAll(ModifierBits(static_cast<Uint16>(SDL_GetModState())), *handlers_);
+    events_.ReleaseAll(ModifierBits(static_cast<Uint16>(SDL_GetModState())));
 }
 
+// The close box or a request to end: once the game lets the window close,
+// it goes from the screen at once.
 void SdlRuntime::Unload() {
-    if (unloaded_ || handlers_ == nullptr) {
-        return;
-    }
-    std::int16_t cancel = 0;
-    handlers_->Form_Unload(cancel);
-    if (cancel == 0) {
-        unloaded_ = true;
+    if (events_.Close()) {
         SDL_HideWindow(window_);
     }
 }

@@ -40,24 +40,25 @@ PadControls StandardPadControls(const EmscriptenGamepadEvent& pad) {
     return held;
 }
 
-void PagePads::Listen(KeyQueue& keys) {
-    supported_ = emscripten_set_gamepadconnected_callback(&keys, EM_TRUE, OnConnected) ==
+void PagePads::Listen(InputQueue& inputs) {
+    supported_ = emscripten_set_gamepadconnected_callback(&inputs, EM_TRUE, OnConnected) ==
                  EMSCRIPTEN_RESULT_SUCCESS;
-    emscripten_set_gamepaddisconnected_callback(&keys, EM_TRUE, OnDisconnected);
+    emscripten_set_gamepaddisconnected_callback(&inputs, EM_TRUE, OnDisconnected);
 }
 
-EM_BOOL PagePads::OnConnected(int /*type*/, const EmscriptenGamepadEvent* /*pad*/, void* /*keys*/) {
+EM_BOOL PagePads::OnConnected(int /*type*/, const EmscriptenGamepadEvent* /*pad*/,
+                              void* /*inputs*/) {
     return EM_FALSE;  // taken at the next look
 }
 
-EM_BOOL PagePads::OnDisconnected(int /*type*/, const EmscriptenGamepadEvent* pad, void* keys) {
+EM_BOOL PagePads::OnDisconnected(int /*type*/, const EmscriptenGamepadEvent* pad, void* inputs) {
     if (pad->index >= 0) {
-        static_cast<KeyQueue*>(keys)->PadGone(static_cast<std::uint32_t>(pad->index));
+        static_cast<InputQueue*>(inputs)->PadGone(static_cast<std::uint32_t>(pad->index));
     }
     return EM_FALSE;
 }
 
-void PagePads::Poll(KeyQueue& keys, GameWindow& game) {
+void PagePads::Poll(InputQueue& inputs, WindowEvents& events) {
     if (!supported_ || emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) {
         return;
     }
@@ -68,7 +69,7 @@ void PagePads::Poll(KeyQueue& keys, GameWindow& game) {
         if (emscripten_get_gamepad_status(slot, &pad) == EMSCRIPTEN_RESULT_SUCCESS) {
             held = StandardPadControls(pad);
         }
-        keys.UpdatePad(static_cast<std::uint32_t>(slot), held, game);
+        inputs.UpdatePad(static_cast<std::uint32_t>(slot), held, events);
     }
 }
 

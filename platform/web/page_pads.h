@@ -4,7 +4,8 @@
 
 #include "game/runtime.h"
 #include "platform/pad_layout.h"
-#include "platform/web/key_queue.h"
+#include "platform/web/input_queue.h"
+#include "platform/window_events.h"
 
 namespace platform {
 
@@ -16,18 +17,18 @@ namespace platform {
 PadControls StandardPadControls(const EmscriptenGamepadEvent& pad);
 
 // The page's gamepads (the Gamepad API), looked at once a frame and played
-// as the keys they stand for through the page's key queue.
+// as the keys they stand for through the page's input queue.
 class PagePads {
   public:
     // Listens for pads coming and going: some browsers show a page its
     // pads only once it listens, and a pad that goes lets go at once.
-    void Listen(KeyQueue& keys);
+    void Listen(InputQueue& inputs);
     // Looks at every pad now and hands on what changed.
-    void Poll(KeyQueue& keys, GameWindow& game);
+    void Poll(InputQueue& inputs, WindowEvents& events);
 
   private:
-    static EM_BOOL OnDisconnected(int type, const EmscriptenGamepadEvent* pad, void* keys);
-    static EM_BOOL OnConnected(int type, const EmscriptenGamepadEvent* pad, void* keys);
+    static EM_BOOL OnDisconnected(int type, const EmscriptenGamepadEvent* pad, void* inputs);
+    static EM_BOOL OnConnected(int type, const EmscriptenGamepadEvent* pad, void* inputs);
 
     bool supported_ = false;
 };

@@ -18,10 +18,12 @@
 #include "game/runtime.h"
 #include "platform/held_keys.h"
 #include "platform/software_frame.h"
-#include "platform/web/key_queue.h"
+#include "platform/software_frame_runtime.h"
+#include "platform/web/input_queue.h"
 #include "platform/web/page_pads.h"
 #include "platform/web/page_tick.h"
 #include "platform/window_error.h"
+#include "platform/window_events.h"
 
 // The page's side, in game_page.js.
 extern "C" {
@@ -36,7 +38,8 @@ void ship_page_show(const std::uint32_t* pixels, int width, int height);
 // browser's timers, as soon as those tasks are done; see game_page.js.
 void ship_page_yield(double sleepMs);
 // Sets up the page's touch controls, if it has them: each finger's press
-// and release of a control comes back as a ship_page_touch with `queue`.
+// and release of a control comes back as a ship_page_touch with `queue`
+// (the InputQueue).
 void ship_page_touch_controls(void* queue);
 }
 
@@ -78,36 +81,27 @@ bool KeepFromBrowser(const EmscriptenKeyboardEvent& event) {
            code == ArrowDown || code == CtrlKey || event.ctrlKey != 0;
 }
 
-class WebRuntime final : public Runtime {
+class WebRuntime final : public SoftwareFrameRuntime {
   public:
+    WebRuntime() : SoftwareFrameRuntime(CanvasLayout) {}
+
     int Run(GameWindow& window) override;
     void ShowGameWindow() override {}
-    void ClearWindow() override;
-    void DrawLine(float x1, float y1, float x2, float y2, Colour colour) override;
-    void DrawCircle(float x, float y, float radius, Colour colour) override;
-    float ClientWidth() override { return static_cast<float>(width_); }
-    float ClientHeight() override { return static_cast<float>(height_); }
-    void PumpEvents() override;
     std::int32_t GetTickCount() override;
 
   private:
+    void PutOnScreen(const SoftwareFrame& frame) override;
+    void TakeEvents(bool frameDrawn) override;
     static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* self);
     static EM_BOOL OnBlur(int type, const EmscriptenFocusEvent* event, void* self);
     static EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* event, void* self);
     void Listen();
     void ReadClientSize();
-    void Present();
 
-    GameWindow* handlers_ = nullptr;
-    KeyQueue keys_;
+    WindowEvents events_;
+    InputQueue inputs_;
     // Gamepads, looked at once a frame, after the frame's events.
     PagePads pads_;
-    bool padsDue_ = false;
-    int width_ = StartClientWidth;
-    int height_ = StartClientHeight;
-    // The frame being drawn, shown at the next PumpEvents.
-    SoftwareFrame frame_{CanvasLayout};
-    bool framePending_ = false;
     // The first clock reading of this pass of the game's loop, the one the
     // loop judged the frame due by; whether it has been taken.
     double passClock_ = 0;
@@ -125,9 +119,7 @@ int WebRuntime::Run(GameWindow& window) {
     }
     ReadClientSize();
     Listen();
-    handlers_ = &window;
-    window.Form_Load();
-    handlers_ = nullptr;
+    events_.Run(window);
     return 0;
 }
 
@@ -139,47 +131,44 @@ void WebRuntime::Listen() {
     emscripten_set_keyup_callback(page, this, EM_TRUE, OnKey);
     emscripten_set_blur_callback(page, this, EM_TRUE, OnBlur);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
-    pads_.Listen(keys_);
-    ship_page_touch_controls(&keys_);
+    pads_.Listen(inputs_);
+    ship_page_touch_controls(&inputs_);
 }
 
 EM_BOOL WebRuntime::OnKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
-    auto& keys = static_cast<WebRuntime*>(self)->keys_;
+    auto& inputs = static_cast<WebRuntime*>(self)->inputs_;
     // A key is known by its keyCode, the one thing every browser gives for
     // it; one the browser cannot name (0) holds no code and is dropped.
     const Input key = KeyInput(static_cast<std::uint32_t>(event->keyCode));
     constexpr auto LastCode = static_cast<unsigned long>(HeldKeys::LastCode);
     const auto code = static_cast<std::int16_t>(event->keyCode <= LastCode ? event->keyCode : 0);
-    if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
-        keys.Press(key, code, ModifierBits(*event));
-    } else {
-        keys.Release(key, code, ModifierBits(*event));
-    }
+    inputs.Key(type == EMSCRIPTEN_EVENT_KEYDOWN, key, code, ModifierBits(*event));
     return KeepFromBrowser(*event) ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL WebRuntime::OnBlur(int /*type*/, const EmscriptenFocusEvent* /*event*/, void* self) {
-    static_cast<WebRuntime*>(self)->keys_.ReleaseAll();
+    static_cast<WebRuntime*>(self)->inputs_.ReleaseAll();
     return EM_FALSE;
 }
 
 EM_BOOL WebRuntime::OnVisibility(int /*type*/, const EmscriptenVisibilityChangeEvent* event,
                                  void* self) {
     if (event->hidden != 0) {
-        static_cast<WebRuntime*>(self)->keys_.ReleaseAll();
+        static_cast<WebRuntime*>(self)->inputs_.ReleaseAll();
     }
     return EM_FALSE;
 }
 
 // The client area is the canvas's size in its own pixels, which the page
-// keeps in step with the frame the player resizes.
+// keeps in step with the frame the player resizes. It is read after each
+// yield to the page, and the canvas cannot change before the next one, so
+// a frame is drawn at the size the game is using for it.
 void WebRuntime::ReadClientSize() {
     int width = 0;
     int height = 0;
     if (emscripten_get_canvas_element_size(CanvasSelector, &width, &height) ==
         EMSCRIPTEN_RESULT_SUCCESS) {
-        width_ = width;
-        height_ = height;
+        SetClientSize(width, height);
     }
 }
 
@@ -192,48 +181,28 @@ std::int32_t WebRuntime::GetTickCount() {
     return PageTickAt(clock);
 }
 
-void WebRuntime::ClearWindow() {
-    // A frame has begun in this pass. The game counts the period from a
-    // reading taken as the frame began, no earlier than the pass's first,
-    // so the next frame is not due before a period after that one's tick.
-    nextFrameClock_ = static_cast<double>(static_cast<std::uint64_t>(passClock_)) + FramePeriodMs;
-    // At the size the game is using for this frame, read at the last
-    // PumpEvents; the canvas cannot change before the next one.
-    frame_.Clear(width_, height_);
-    framePending_ = frame_.HasPixels();
-    padsDue_ = true;
+void WebRuntime::PutOnScreen(const SoftwareFrame& frame) {
+    ship_page_show(frame.Pixels(), frame.Width(), frame.Height());
 }
 
-void WebRuntime::DrawLine(float x1, float y1, float x2, float y2, Colour colour) {
-    frame_.Line(x1, y1, x2, y2, colour);
-}
-
-void WebRuntime::DrawCircle(float x, float y, float radius, Colour colour) {
-    frame_.Circle(x, y, radius, colour);
-}
-
-void WebRuntime::Present() {
-    if (framePending_) {
-        ship_page_show(frame_.Pixels(), frame_.Width(), frame_.Height());
+void WebRuntime::TakeEvents(bool frameDrawn) {
+    if (frameDrawn) {
+        // The game counts the period from a reading taken as the frame
+        // began, no earlier than the pass's first, so the next frame is not
+        // due before a period after that one's tick.
+        nextFrameClock_ =
+            static_cast<double>(static_cast<std::uint64_t>(passClock_)) + FramePeriodMs;
     }
-    framePending_ = false;
-}
-
-void WebRuntime::PumpEvents() {
-    Present();
     const double sleep = nextFrameClock_ - WakeBeforeFrameMs - PageClock();
     ship_page_yield(sleep > 0 ? sleep : 0);
     passRead_ = false;
     ReadClientSize();
-    if (handlers_ != nullptr) {
-        keys_.Deliver(*handlers_);
-        // Pads count only while the page has the keyboard, as keys do: a
-        // blur or a hidden page let go of what they held (above), and they
-        // play again once it is back.
-        if (padsDue_ && EM_ASM_INT({ return document.hasFocus() && !document.hidden; }) != 0) {
-            pads_.Poll(keys_, *handlers_);
-        }
-        padsDue_ = false;
+    inputs_.Deliver(events_);
+    // Pads count only while the page has the keyboard, as keys do: a blur or
+    // a hidden page let go of what they held (above), and they play again
+    // once it is back.
+    if (frameDrawn && EM_ASM_INT({ return document.hasFocus() && !document.hidden; }) != 0) {
+        pads_.Poll(inputs_, events_);
     }
 }
 
@@ -251,13 +220,8 @@ std::unique_ptr<Runtime> MakeBrowserRuntime() {
 // holds the fire control after this, as the Ctrl bit of a key's Shift does.
 extern "C" EMSCRIPTEN_KEEPALIVE void ship_page_touch(void* queue, std::uint32_t finger, int code,
                                                      int down, int fireHeld) {
-    auto& keys = *static_cast<platform::KeyQueue*>(queue);
+    auto& inputs = *static_cast<platform::InputQueue*>(queue);
     const platform::Input input{platform::Input::Kind::Touch, finger};
     const auto shift = platform::ShiftBits(false, fireHeld != 0, false);
-    const auto key = static_cast<std::int16_t>(code);
-    if (down != 0) {
-        keys.Press(input, key, shift);
-    } else {
-        keys.Release(input, key, shift);
-    }
+    inputs.Key(down != 0, input, static_cast<std::int16_t>(code), shift);
 }

@@ -10,10 +10,12 @@
 #include "game/runtime.h"
 #include "platform/held_keys.h"
 #include "platform/software_frame.h"
+#include "platform/software_frame_runtime.h"
 #include "platform/win32/resource_ids.h"
 #include "platform/win32/system_tick.h"
 #include "platform/win32/xinput_pads.h"
 #include "platform/window_error.h"
+#include "platform/window_events.h"
 
 namespace platform {
 namespace {
@@ -100,31 +102,29 @@ std::string SystemError(const char* what) {
     return std::string(what) + ": " + reason + " (error " + std::to_string(code) + ")";
 }
 
-class Win32Runtime final : public Runtime {
+class Win32Runtime final : public SoftwareFrameRuntime {
   public:
+    Win32Runtime() : SoftwareFrameRuntime(DibLayout) {}
     ~Win32Runtime() override { Close(); }
 
     int Run(GameWindow& window) override;
     void ShowGameWindow() override;
-    void ClearWindow() override;
-    void DrawLine(float x1, float y1, float x2, float y2, Colour colour) override;
-    void DrawCircle(float x, float y, float radius, Colour colour) override;
-    float ClientWidth() override { return static_cast<float>(width_); }
-    float ClientHeight() override { return static_cast<float>(height_); }
-    void PumpEvents() override;
     std::int32_t GetTickCount() override { return SystemTickCount(); }
 
   private:
+    void PutOnScreen(const SoftwareFrame& frame) override;
+    void TakeEvents(bool frameDrawn) override;
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     bool Open(std::string& error);
+    bool RegisterWindowClass(std::string& error);
+    bool CreateGameWindow(std::string& error);
     void Close();
     void Blit(HDC dc);
     [[nodiscard]] const PixelBuffer& Shown() const;
     void Resize(int width, int height);
     void ChangeDpi(UINT dpi, const RECT& suggested);
     void FitClient(int width, int height);
-    void Present();
     void Paint();
     void Key(bool down, WPARAM virtualKey, LPARAM lParam);
     void ReleaseHeldKeys();
@@ -136,15 +136,9 @@ class Win32Runtime final : public Runtime {
     HWND window_ = nullptr;
     HDC dc_ = nullptr;  // the window's own device context (CS_OWNDC), kept for its life
     bool fineTicks_ = false;
-    GameWindow* handlers_ = nullptr;
-    bool unloaded_ = false;
-    HeldKeys held_;
+    WindowEvents events_;
     // Gamepads, looked at once a frame, after the frame's messages.
     XInputPads pads_;
-    bool padsDue_ = false;
-    // The client area in game pixels: the window's pixels over the scale.
-    int width_ = StartClientWidth;
-    int height_ = StartClientHeight;
     // Each game pixel is a block of scale_ x scale_ of the window's pixels:
     // the window's DPI over 96, as a whole number (WindowScale). Windows
     // leaves the window's pixels alone because each program declares itself
@@ -152,16 +146,14 @@ class Win32Runtime final : public Runtime {
     int scale_ = 1;
     int clientWidth_ = StartClientWidth;  // the window's pixels
     int clientHeight_ = StartClientHeight;
-    // The frame being drawn, then the frame last shown: WM_PAINT shows it
-    // again whenever part of the window is uncovered between frames. It is
-    // made again at the client's new size by the first frame after a resize.
-    // At a scale above 1 the frame shown is the drawn one enlarged, into
-    // enlarged_, at the client's size.
-    SoftwareFrame frame_{DibLayout};
+    // The frame (Frame()) is the one being drawn, then the one last shown:
+    // WM_PAINT shows it again whenever part of the window is uncovered
+    // between frames. It is made again at the client's new size by the first
+    // frame after a resize. At a scale above 1 the frame shown is the drawn
+    // one enlarged, into enlarged_, at the client's size.
     std::vector<std::uint32_t> enlargedPixels_;
     PixelBuffer enlarged_;
     BITMAPINFO frameInfo_{};
-    bool framePending_ = false;
 };
 
 int Win32Runtime::Run(GameWindow& window) {
@@ -174,15 +166,32 @@ int Win32Runtime::Run(GameWindow& window) {
         return 1;
     }
     pads_.Load();
-    handlers_ = &window;
-    window.Form_Load();
-    handlers_ = nullptr;
+    events_.Run(window);
     Close();
     return 0;
 }
 
 bool Win32Runtime::Open(std::string& error) {
     instance_ = GetModuleHandleW(nullptr);
+    if (!RegisterWindowClass(error) || !CreateGameWindow(error)) {
+        return false;
+    }
+    dc_ = GetDC(window_);
+    if (dc_ == nullptr) {
+        error = SystemError("GetDC");
+        return false;
+    }
+    // The system may have made the window smaller than asked (a small
+    // screen): the game plays in the client area it really has.
+    RECT client{};
+    if (GetClientRect(window_, &client) != 0) {
+        Resize(client.right - client.left, client.bottom - client.top);
+    }
+    fineTicks_ = StartFineTicks();
+    return true;
+}
+
+bool Win32Runtime::RegisterWindowClass(std::string& error) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
     // CS_OWNDC: one device context for the window's whole life, so showing a
@@ -208,11 +217,14 @@ bool Win32Runtime::Open(std::string& error) {
         error = SystemError("RegisterClassEx");
         return false;
     }
+    return true;
+}
 
-    // The size asked for is the whole window's: the client area plus the
-    // frame and caption this style puts around it. Until the window is
-    // there, its monitor and so its DPI are unknown: it is made at the size
-    // for 96 DPI, then, still hidden, given the size for its own.
+// The size asked for is the whole window's: the client area plus the frame
+// and caption this style puts around it. Until the window is there, its
+// monitor and so its DPI are unknown: it is made at the size for 96 DPI,
+// then, still hidden, given the size for its own.
+bool Win32Runtime::CreateGameWindow(std::string& error) {
     SIZE size{};
     if (!WindowSizeFor(StartClientWidth, StartClientHeight, USER_DEFAULT_SCREEN_DPI, size)) {
         error = SystemError("AdjustWindowRectExForDpi");
@@ -231,18 +243,6 @@ bool Win32Runtime::Open(std::string& error) {
         SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    dc_ = GetDC(window_);
-    if (dc_ == nullptr) {
-        error = SystemError("GetDC");
-        return false;
-    }
-    // The system may have made the window smaller than asked (a small
-    // screen): the game plays in the client area it really has.
-    RECT client{};
-    if (GetClientRect(window_, &client) != 0) {
-        Resize(client.right - client.left, client.bottom - client.top);
-    }
-    fineTicks_ = StartFineTicks();
     return true;
 }
 
@@ -270,26 +270,12 @@ void Win32Runtime::ShowGameWindow() {
     ShowWindow(window_, SW_SHOWDEFAULT);
 }
 
-void Win32Runtime::ClearWindow() {
-    frame_.Clear(width_, height_);
-    framePending_ = frame_.HasPixels();
-    padsDue_ = true;
-}
-
-void Win32Runtime::DrawLine(float x1, float y1, float x2, float y2, Colour colour) {
-    frame_.Line(x1, y1, x2, y2, colour);
-}
-
-void Win32Runtime::DrawCircle(float x, float y, float radius, Colour colour) {
-    frame_.Circle(x, y, radius, colour);
-}
-
 // The pixels the window shows: the frame itself at scale 1, else the frame
 // enlarged at the last Present (none before the first).
 const PixelBuffer& Win32Runtime::Shown() const {
     static const PixelBuffer none;
     if (scale_ == 1) {
-        return frame_.HasPixels() ? frame_.Buffer() : none;
+        return Frame().HasPixels() ? Frame().Buffer() : none;
     }
     return enlarged_;
 }
@@ -309,19 +295,16 @@ void Win32Runtime::Blit(HDC dc) {
                       DIB_RGB_COLORS);
 }
 
-void Win32Runtime::Present() {
-    if (framePending_ && frame_.HasPixels()) {
-        if (scale_ > 1) {
-            const auto count = static_cast<std::size_t>(clientWidth_) * clientHeight_;
-            if (enlargedPixels_.size() != count) {
-                enlargedPixels_.assign(count, 0);
-            }
-            enlarged_ = {enlargedPixels_.data(), clientWidth_, clientHeight_, clientWidth_};
-            frame_.EnlargeInto(enlarged_, scale_);
+void Win32Runtime::PutOnScreen(const SoftwareFrame& frame) {
+    if (scale_ > 1) {
+        const auto count = static_cast<std::size_t>(clientWidth_) * clientHeight_;
+        if (enlargedPixels_.size() != count) {
+            enlargedPixels_.assign(count, 0);
         }
-        Blit(dc_);
+        enlarged_ = {enlargedPixels_.data(), clientWidth_, clientHeight_, clientWidth_};
+        frame.EnlargeInto(enlarged_, scale_);
     }
-    framePending_ = false;
+    Blit(dc_);
 }
 
 // The last frame shown, and black wherever it does not reach: before the
@@ -348,8 +331,7 @@ void Win32Runtime::Paint() {
     EndPaint(window_, &paint);
 }
 
-void Win32Runtime::PumpEvents() {
-    Present();
+void Win32Runtime::TakeEvents(bool frameDrawn) {
     MSG message{};
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != 0) {
         if (message.message == WM_QUIT) {
@@ -361,8 +343,7 @@ void Win32Runtime::PumpEvents() {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    if (padsDue_) {
-        padsDue_ = false;
+    if (frameDrawn) {
         PollPads();
     }
 }
@@ -440,16 +421,15 @@ LRESULT Win32Runtime::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 void Win32Runtime::Resize(int width, int height) {
     clientWidth_ = width;
     clientHeight_ = height;
-    width_ = width / scale_;
-    height_ = height / scale_;
+    SetClientSize(width / scale_, height / scale_);
 }
 
 // Moved to a monitor of another DPI (or the monitor's changed): the window
 // takes the new scale and keeps its size in game pixels, where the system
 // suggests putting it.
 void Win32Runtime::ChangeDpi(UINT dpi, const RECT& suggested) {
-    const int width = width_;
-    const int height = height_;
+    const int width = Width();
+    const int height = Height();
     scale_ = WindowScale(dpi / StandardDpi);
     enlarged_ = {};
     SIZE size{};
@@ -485,15 +465,8 @@ void Win32Runtime::FitClient(int width, int height) {
 // Both Ctrl keys are VK_CONTROL, and a held key's repeats are more
 // WM_KEYDOWNs, each delivered.
 void Win32Runtime::Key(bool down, WPARAM virtualKey, LPARAM lParam) {
-    if (unloaded_ || handlers_ == nullptr) {
-        return;
-    }
     const auto code = static_cast<std::int16_t>(virtualKey & 0xFFU);
-    if (down) {
-        held_.Press(KeyOf(virtualKey, lParam), code, ModifierBits(), *handlers_);
-    } else {
-        held_.Release(KeyOf(virtualKey, lParam), code, ModifierBits(), *handlers_);
-    }
+    events_.Key(down, KeyOf(virtualKey, lParam), code, ModifierBits());
 }
 
 // Windows sends no key-up for a key released while another window has the
@@ -501,10 +474,10 @@ void Win32Runtime::Key(bool down, WPARAM virtualKey, LPARAM lParam) {
 // their key-ups now: otherwise a key held while the player switched away
 // would stay down.
 void Win32Runtime::ReleaseHeldKeys() {
-    if (unloaded_ || handlers_ == nullptr) {
+    if (events_.Game() == nullptr) {
         return;
     }
-    held_.ReleaseAll(ModifierBits(), *handlers_);
+    events_.ReleaseAll(ModifierBits());
     pads_.Forget();
 }
 
@@ -512,26 +485,20 @@ void Win32Runtime::ReleaseHeldKeys() {
 // focus elsewhere they are not looked at, and what they held was let go
 // when the focus went.
 void Win32Runtime::PollPads() {
-    if (unloaded_ || handlers_ == nullptr || GetFocus() != window_) {
+    GameWindow* game = events_.Game();
+    if (game == nullptr || GetFocus() != window_) {
         return;
     }
-    pads_.Poll(held_, *handlers_);
+    pads_.Poll(events_.Held(), *game);
 }
 
 // The close box, Alt+F4 or a request from outside: the game may keep the
-// window open by setting Cancel.
+// window open by setting Cancel. The window is not hidden when it closes:
+// the frame loop ends at its next look and the window goes with it. (Hiding
+// it first would only add a wait where no window manager answers, as under
+// Wine on a bare X server.)
 void Win32Runtime::Unload() {
-    if (unloaded_ || handlers_ == nullptr) {
-        return;
-    }
-    std::int16_t cancel = 0;
-    handlers_->Form_Unload(cancel);
-    // Not hidden here: the frame loop ends at its next look and the window
-    // goes with it. (Hiding it first would only add a wait where no window
-    // manager answers, as under Wine on a bare X server.)
-    if (cancel == 0) {
-        unloaded_ = true;
-    }
+    events_.Close();
 }
 
 }  // namespace

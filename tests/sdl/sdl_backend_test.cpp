@@ -10,6 +10,7 @@
 
 #include "game/frm_ship.h"
 #include "game/runtime.h"
+#include "platform/close_as_player.h"
 #include "platform/forwarding_runtime.h"
 
 namespace ship {
@@ -35,8 +36,7 @@ class FirstFrameProbe final : public platform::ForwardingRuntime {
         if (frames_ == 1 && !looked_) {
             looked_ = true;
             Look();
-            std::int16_t cancel = 0;
-            window_->Form_Unload(cancel);
+            platform::CloseAsPlayer(*window_);
         }
     }
 

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "game/frm_ship.h"
+#include "platform/close_as_player.h"
 #include "platform/forwarding_runtime.h"
 #include "platform/sdl/sdl_pads.h"
 
@@ -160,8 +161,7 @@ TEST(SdlPads, APadPlaysAsTheKeysAndLetsGoWhenPulledOut) {
                 EXPECT_EQ(state.ThrustDown, FlagFalse) << "pad pulled out";
                 EXPECT_EQ(state.FireDown, FlagFalse) << "pad pulled out";
                 finished = true;
-                std::int16_t cancel = 0;
-                game.Form_Unload(cancel);
+                platform::CloseAsPlayer(game);
                 break;
             }
             default:
