@@ -61,8 +61,9 @@ class WindowsPackageTest(unittest.TestCase):
 
     def test_one_folder_with_the_programs_the_readme_and_the_licence(self):
         folder = os.path.splitext(os.path.basename(ZIP))[0]
+        # The folder's own entry first, as pack_zip.py writes every folder.
         self.assertEqual(self.names, [f"{folder}/{name}" for name in
-                                      ("LICENSE.txt", "README.md", "ship-record.exe",
+                                      ("", "LICENSE.txt", "README.md", "ship-record.exe",
                                        "ship-replay.exe", "ship.exe")])
 
     def test_programs_need_only_windows_own_dlls(self):
