@@ -122,7 +122,8 @@ done
 # site, each under a folder of the archive's own name. Packed by Debian's
 # own python3, whatever other one comes first on PATH, so that the zip
 # writer is the same on every machine of the release's Debian.
-tools/release/windows-zip.sh "$windows" "$dist/ship-$version-windows-x64.zip"
+windows_name=ship-$version-windows-x64
+tools/release/windows-zip.sh "$windows" "$dist/$windows_name.zip"
 web_name=ship-$version-web
 cp -r "$web/site" "$scratch/$web_name"
 /usr/bin/python3 tools/release/pack_zip.py "$dist/$web_name.zip" "$scratch/$web_name"
