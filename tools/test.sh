@@ -15,7 +15,8 @@ export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
 # (a plain configure would leave the tests out and carry on).
 cmake -S . -B build -DSHIP_WERROR=ON -DSHIP_BUILD_TESTS=ON
 cmake --build build -j"$(nproc)"
-ctest --test-dir build --output-on-failure --timeout 300
+# Tests run side by side; a timing test is marked RUN_SERIAL and runs alone.
+ctest --test-dir build --output-on-failure --timeout 300 -j"$(nproc)"
 echo "== the build and its tests took $SECONDS s"
 for stage in tools/ci/stage-*.sh; do
   [ -e "$stage" ] || continue

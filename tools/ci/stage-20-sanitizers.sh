@@ -15,4 +15,4 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tests/reliability/lsan-library-internals.supp:print_suppressions=0
 # The real-window tests of tests/e2e stay with the plain build: among them
 # is the frame rate, a timing the checked build cannot meet.
-ctest --test-dir build-asan/tests --output-on-failure --timeout 300 -E '^e2e\.'
+ctest --test-dir build-asan/tests --output-on-failure --timeout 300 -j"$(nproc)" -E '^e2e\.'
