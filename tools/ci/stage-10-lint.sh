@@ -30,25 +30,22 @@ python3 tools/ci/layering.py || fail "includes against the table (above)"
 [ -f "$build/compile_commands.json" ] || fail "$build/compile_commands.json is missing: configure the build first"
 # The translation units the build compiles from this source tree, not
 # generated ones, as run-clang-tidy's file patterns: first the program's own
-# code, then the tests and benchmarks.
-mapfile -t units < <(python3 - "$build/compile_commands.json" "$PWD" <<'PY'
-import json, os, re, sys
-root = os.path.realpath(sys.argv[2])
-build = os.path.realpath(os.path.dirname(sys.argv[1]))
-units = set()
-for entry in json.load(open(sys.argv[1])):
-    path = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
-    if path.startswith(root + os.sep) and not path.startswith(build + os.sep):
-        units.add(os.path.relpath(path, root))
-for unit in sorted(units):
-    kind = "checks" if unit.split(os.sep)[0] in ("tests", "bench") else "program"
-    print(kind, "^" + re.escape(os.path.join(root, unit)) + "$")
-PY
-)
-[ ${#units[@]} -gt 0 ] || fail "no project files in $build/compile_commands.json"
-program=() checks=()
+# code, then the tests and benchmarks. Units that clang-tidy found clean with
+# exactly what they read now are left out (tools/ci/tidy_units.py), so a
+# second run checks only what changed.
+unit_list=$(mktemp)
+python3 tools/ci/tidy_units.py "$build" "$PWD" list >"$unit_list" ||
+  fail "could not list the units to check (above)"
+mapfile -t units <"$unit_list"
+rm -f "$unit_list"
+program=() checks=() program_keys=() check_keys=()
 for unit in "${units[@]}"; do
-  if [ "${unit%% *}" = program ]; then program+=("${unit#* }"); else checks+=("${unit#* }"); fi
+  read -r kind key pattern <<<"$unit"
+  if [ "$kind" = program ]; then
+    program+=("$pattern") program_keys+=("$key")
+  else
+    checks+=("$pattern") check_keys+=("$key")
+  fi
 done
 
 runner=$(command -v run-clang-tidy || command -v run-clang-tidy-14) ||
@@ -67,10 +64,12 @@ tidy() {
     grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^([^ ]*/)?clang-tidy(-[0-9]+)? ' >&2 || true
   fail "clang-tidy found problems (above)"
 }
-echo "clang-tidy: ${#program[@]} program files, ${#checks[@]} test and benchmark files, $jobs at a time"
+echo "clang-tidy: ${#program[@]} program files, ${#checks[@]} test and benchmark files to check (the rest unchanged since found clean), $jobs at a time"
 [ ${#program[@]} -eq 0 ] || tidy "${program[@]}"
+python3 tools/ci/tidy_units.py "$build" "$PWD" clean "${program_keys[@]}"
 # The path-sensitive analyzer is kept to the program's own code: on the test
 # and benchmark sources, built on heavy macro frameworks, it takes most of the
 # time and finds little.
 [ ${#checks[@]} -eq 0 ] || tidy -checks=-clang-analyzer-\* "${checks[@]}"
+python3 tools/ci/tidy_units.py "$build" "$PWD" clean "${check_keys[@]}"
 echo "lint: clean"
