@@ -18,10 +18,13 @@ native=$PWD/${BUILD_DIR:-build}
 tools/build-web.sh -DSHIP_BUILD_TESTS=ON -DSHIP_NATIVE_REPLAY="$native/ship-replay" \
   -DSHIP_WINDOWS_BUILD="$PWD/${WINDOWS_BUILD_DIR:-build-windows}"
 (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
-ctest --test-dir build-web --output-on-failure -R '^web\.([a-z]+\.(page|keys)|pad|touch|fit|session|offline|watch)$'
+# The page's suites take the one browser in turn (their RESOURCE_LOCK); the
+# replay tool under node needs none and runs beside them.
+ctest --test-dir build-web --output-on-failure -j2 \
+  -R '^web\.([a-z]+\.(page|keys)|pad|touch|fit|session|offline|watch|replay)$'
 # Verbose, so that the figures show, or why the machine was too busy to judge.
+# Alone: timings want the machine to themselves.
 ctest --test-dir build-web --verbose -R '^web\.[a-z]+\.frame_rate$'
-ctest --test-dir build-web --output-on-failure -R '^web\.replay$'
 bench/web/compare_with_native.py --native-build "$native" --rounds 1
 node bench/web/page_processor_time.mjs --seconds 3
 node bench/web/watch_seek_time.mjs --minutes 10 --seeks 50
