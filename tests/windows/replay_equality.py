@@ -17,6 +17,7 @@ WINDOWS_REPLAY is a command line, e.g. `/usr/lib/wine/wine64 ship-replay.exe`.
 """
 import argparse
 import concurrent.futures
+import contextlib
 import os
 import random
 import subprocess
@@ -72,20 +73,41 @@ def compare(name, script, flags, native_command, windows_command):
         for run in runs:
             run.stdout.close()
             run.wait(timeout=600)
+        failed = []
         for run, which in zip(runs, ("native", "windows")):
-            if run.returncode != 0 and difference is None:
-                return "%s %s: the %s replay exited %d: %s" % (
-                    name, " ".join(flags), which, run.returncode,
-                    run.stderr.read().decode(errors="replace").strip())
+            if run.returncode != 0:
+                failed.append("the %s replay exited %d: %s" % (
+                    which, run.returncode, run.stderr.read().decode(errors="replace").strip()))
             run.stderr.close()
+        if failed and difference is None:
+            return "%s %s: %s" % (name, " ".join(flags), "; ".join(failed))
     finally:
         os.unlink(f.name)
     if difference is None:
         return None
     line, a, b = difference
-    return ("%s %s: output line %d (frame %d) differs\n  native:  %s\n  windows: %s"
+    # A run that failed says why beside the output it left.
+    return ("%s %s: output line %d (frame %d) differs\n  native:  %s\n  windows: %s%s"
             % (name, " ".join(flags) or "(no options)", line, frame,
-               a.decode(errors="replace").rstrip(), b.decode(errors="replace").rstrip()))
+               a.decode(errors="replace").rstrip(), b.decode(errors="replace").rstrip(),
+               "".join("\n  " + why for why in failed)))
+
+
+@contextlib.contextmanager
+def wine_server_kept(command):
+    """Keeps the prefix's wineserver up while the replays run. Left to
+    itself it ends a few seconds after its last program, and a program that
+    starts just then can be killed with it; the replays start hundreds of
+    programs, back to back. Afterwards it ends as it would have."""
+    server = os.path.join(os.path.dirname(command[0]), "wineserver")
+    if not os.path.basename(command[0]).startswith("wine") or not os.access(server, os.X_OK):
+        yield
+        return
+    subprocess.run([server, "-p"], check=True)
+    try:
+        yield
+    finally:
+        subprocess.run([server, "-p3"], check=False)
 
 
 def main():
@@ -115,7 +137,8 @@ def main():
     if args.long_session:
         cases.append(("%d turns, then a thrust" % LONG_SESSION_TURNS, long_session(), []))
 
-    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+    with wine_server_kept(args.windows), \
+            concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         results = pool.map(lambda case: compare(*case, [args.native], args.windows), cases)
         for (name, script, _), difference in zip(cases, results):
             if difference is not None:
