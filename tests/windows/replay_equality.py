@@ -17,9 +17,9 @@ WINDOWS_REPLAY is a command line, e.g. `/usr/lib/wine/wine64 ship-replay.exe`.
 """
 import argparse
 import concurrent.futures
-import contextlib
 import os
 import random
+import signal
 import subprocess
 import sys
 import tempfile
@@ -75,7 +75,8 @@ def compare(name, script, flags, native_command, windows_command):
             run.wait(timeout=600)
         failed = []
         for run, which in zip(runs, ("native", "windows")):
-            if run.returncode != 0:
+            # A replay stopped early by the comparison dies of the closed pipe.
+            if run.returncode not in (0, -signal.SIGPIPE):
                 failed.append("the %s replay exited %d: %s" % (
                     which, run.returncode, run.stderr.read().decode(errors="replace").strip()))
             run.stderr.close()
@@ -91,23 +92,6 @@ def compare(name, script, flags, native_command, windows_command):
             % (name, " ".join(flags) or "(no options)", line, frame,
                a.decode(errors="replace").rstrip(), b.decode(errors="replace").rstrip(),
                "".join("\n  " + why for why in failed)))
-
-
-@contextlib.contextmanager
-def wine_server_kept(command):
-    """Keeps the prefix's wineserver up while the replays run. Left to
-    itself it ends a few seconds after its last program, and a program that
-    starts just then can be killed with it; the replays start hundreds of
-    programs, back to back. Afterwards it ends as it would have."""
-    server = os.path.join(os.path.dirname(command[0]), "wineserver")
-    if not os.path.basename(command[0]).startswith("wine") or not os.access(server, os.X_OK):
-        yield
-        return
-    subprocess.run([server, "-p"], check=True)
-    try:
-        yield
-    finally:
-        subprocess.run([server, "-p3"], check=False)
 
 
 def main():
@@ -137,8 +121,7 @@ def main():
     if args.long_session:
         cases.append(("%d turns, then a thrust" % LONG_SESSION_TURNS, long_session(), []))
 
-    with wine_server_kept(args.windows), \
-            concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         results = pool.map(lambda case: compare(*case, [args.native], args.windows), cases)
         for (name, script, _), difference in zip(cases, results):
             if difference is not None:
