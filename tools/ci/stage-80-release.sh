@@ -47,7 +47,9 @@ start=$SECONDS
 rm -rf "$again"
 mkdir -p "$again"
 tar -xzf "$tarball" -C "$again"
-(cd "$again/ship-$version" && tools/release.sh) >"$scratch/again.log" 2>&1 ||
+# Compiled afresh, past the compiler cache: the point is what the compilers
+# make of the tarball in another folder, not what an earlier run kept.
+(cd "$again/ship-$version" && CCACHE_DISABLE=1 tools/release.sh) >"$scratch/again.log" 2>&1 ||
   { cat "$scratch/again.log" >&2; fail "tools/release.sh from the source archive failed"; }
 echo "took $(seconds "$start")"
 differ=()
