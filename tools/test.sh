@@ -18,11 +18,36 @@ cmake --build build -j"$(nproc)"
 # Tests run side by side; a timing test is marked RUN_SERIAL and runs alone.
 ctest --test-dir build --output-on-failure --timeout 300 -j"$(nproc)"
 echo "== the build and its tests took $SECONDS s"
+# The fuzz stage judges no time and keeps one processor busy for a minute:
+# it runs beside the stages that judge none either (lint, sanitizers,
+# package, benchmarks' smoke run) and is waited for before the first that
+# times something, the Windows stage's frame rate.
+beside=tools/ci/stage-05-fuzz.sh
+timed=tools/ci/stage-60-windows.sh
+beside_log=build/$(basename "$beside" .sh).log
+beside_pid=
+trap '[ -z "$beside_pid" ] || kill "$beside_pid" 2>/dev/null || true' EXIT
+wait_beside() {
+  [ -n "$beside_pid" ] || return 0
+  local status=0
+  wait "$beside_pid" || status=$?
+  beside_pid=
+  echo "== $beside (beside the stages above)"
+  cat "$beside_log"
+  [ "$status" -eq 0 ] || { echo "$beside failed" >&2; exit 1; }
+}
 for stage in tools/ci/stage-*.sh; do
   [ -e "$stage" ] || continue
+  if [ "$stage" = "$beside" ]; then
+    bash "$stage" >"$beside_log" 2>&1 &
+    beside_pid=$!
+    continue
+  fi
+  [[ "$stage" < "$timed" ]] || wait_beside
   echo "== $stage"
   start=$SECONDS
   bash "$stage"
   echo "== $stage took $((SECONDS - start)) s"
 done
+wait_beside
 echo "All tests passed in $SECONDS s."

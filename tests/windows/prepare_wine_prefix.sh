@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Makes the Wine prefix the Windows tests run in (WINEPREFIX), once: Wine's
-# first start takes a while, every later one reuses it. Run it with a
-# display (on_virtual_screen.py): a prefix made with none cannot open a
-# window in its first windowed program.
+# Makes a Wine prefix the Windows tests run in (WINEPREFIX), once: Wine's
+# first start takes a while, every later one reuses it. For programs that
+# open windows, run it with a display (on_virtual_screen.py): a prefix made
+# with none cannot open a window in its first windowed program.
 #
 # One setting differs from Wine's defaults: a window takes the keyboard when
 # the X server gives it the focus (UseTakeFocus=N). By default Wine waits

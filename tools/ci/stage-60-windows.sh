@@ -5,8 +5,10 @@
 # window procedure, the replay tool byte for byte against the native one
 # (build/ship-replay, or $BUILD_DIR/ship-replay), and the real-window tests
 # on private X servers, the frame rate among them and the recorder's
-# sessions, replayed by the native replay tool. One Wine prefix, build-windows/wine-prefix,
-# serves the whole run.
+# sessions, replayed by the native replay tool. Two Wine prefixes serve the
+# whole run: build-windows/wine-prefix for the tests that open windows, which
+# take it in turn, and build-windows/wine-prefix-windowless for those that
+# open none, which run beside them.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 native=${BUILD_DIR:-build}/ship-replay
@@ -14,7 +16,11 @@ native=${BUILD_DIR:-build}/ship-replay
 tools/build-windows.sh -DSHIP_WERROR=ON -DSHIP_BUILD_TESTS=ON \
   -DSHIP_NATIVE_REPLAY="$(realpath "$native")"
 
-export WINEPREFIX=$PWD/build-windows/wine-prefix WINEDEBUG=-all
-# Wine's server and its helper processes go with the stage.
-trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
-ctest --test-dir build-windows --output-on-failure --timeout 300 -L windows
+# Wine's servers and their helper processes go with the stage.
+stop_wine() {
+  for prefix in build-windows/wine-prefix build-windows/wine-prefix-windowless; do
+    WINEPREFIX=$PWD/$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
+  done
+}
+trap stop_wine EXIT
+ctest --test-dir build-windows --output-on-failure --timeout 300 -L windows -j"$(nproc)"
