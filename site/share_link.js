@@ -80,16 +80,13 @@ const shipShareLink = (() => {
       return new URL(`${Viewer}#s=${toBase64url(bytes)}`, base).href;
     },
 
-    // Whether an address's fragment (location.hash) holds a session.
-    holdsSession(hash) {
-      return fields(hash).has('s');
-    },
-
     // The session in an address's fragment: { script, frame }, the script's
     // bytes (null when they pass `maxBytes`) and the frame to open at (1
-    // when the link names none). A damaged link is a BadLink.
+    // when the link names none). A damaged link, or one with no session, is
+    // a BadLink.
     async read(hash, maxBytes) {
       const link = fields(hash);
+      if (!link.has('s')) throw new BadLink('is damaged: it holds no session');
       const frame = link.get('f');
       if (frame !== null && !/^[1-9][0-9]{0,9}$/.test(frame)) {
         throw new BadLink(`is damaged: its frame "${frame}" is not a frame number`);

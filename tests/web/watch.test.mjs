@@ -308,3 +308,30 @@ test('on a phone the session\'s buttons are over the field, and a tap on "Share 
   assert.deepEqual(page.problems, []);
   await page.close();
 });
+
+test('a bad link opened in a tab that shows a session takes its place: only the message stays', async () => {
+  for (const bad of [
+    { hash: '#s=ab$cd', line: 'The link is damaged: its session is not base64url' },
+    { hash: `#s=${deflateRawSync(session).toString('base64url')}&f=0`,
+      line: 'The link is damaged: its frame "0" is not a frame number' },
+    { hash: '#f=3', line: 'The link is damaged: it holds no session' },
+  ]) {
+    const page = await openViewer(linkTo(session, 5));
+    await waitForSession(page);
+    await page.evaluate((hash) => {
+      location.hash = hash;
+    }, bad.hash);
+    await page.waitForFunction(() => document.getElementById('message').textContent !== '', { timeout: 15000 });
+    const now = await shown(page);
+    assert.deepEqual([now.message, now.viewing, now.width, now.height], [bad.line, false, 0, 0], bad.hash);
+    // Nothing of the old session can be reached: its controls are gone
+    // with it, and the keys step nothing.
+    assert.equal(await page.$('::-p-aria([name="Play"][role="button"])'), null, bad.hash);
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press(' ');
+    const after = await shown(page);
+    assert.deepEqual([after.viewing, after.width, after.message], [false, 0, bad.line], bad.hash);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  }
+});
