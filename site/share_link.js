@@ -2,8 +2,8 @@
 // script's UTF-8 text compressed with raw DEFLATE, in base64url without
 // padding; &f=N opens it paused at frame N (numbered from 1, as ship-replay
 // numbers them). The game's page makes it ("Share link", in
-// session_recording.js) and the viewer reads it (viewer.js); both pages load
-// this file before ship.js.
+// session_recording.js), as does the viewer's list of recent sessions, and
+// the viewer reads it (viewer.js); both pages load this file before ship.js.
 'use strict';
 const shipShareLink = (() => {
   const Viewer = 'watch.html';
@@ -70,14 +70,30 @@ const shipShareLink = (() => {
     return new URLSearchParams(hash.replace(/^#/, ''));
   }
 
+  // The viewer's address, from the page at `base`, that plays `text`.
+  async function make(text, base) {
+    const packed = new Blob([text]).stream().pipeThrough(new CompressionStream(Compression));
+    const bytes = new Uint8Array(await new Response(packed).arrayBuffer());
+    return new URL(`${Viewer}#s=${toBase64url(bytes)}`, base).href;
+  }
+
   return {
     BadLink,
+    make,
 
-    // The viewer's address, from the page at `base`, that plays `text`.
-    async make(text, base) {
-      const packed = new Blob([text]).stream().pipeThrough(new CompressionStream(Compression));
-      const bytes = new Uint8Array(await new Response(packed).arrayBuffer());
-      return new URL(`${Viewer}#s=${toBase64url(bytes)}`, base).href;
+    // The link to `text`, copied where the clipboard lets the page write to
+    // it: resolves to { link, note }, the words to show before the link.
+    async offer(text, base) {
+      const link = await make(text, base);
+      try {
+        if (navigator.clipboard) {
+          await navigator.clipboard.writeText(link);
+          return { link, note: 'Link copied:' };
+        }
+      } catch {
+        // Refused: the link is shown all the same.
+      }
+      return { link, note: 'The clipboard is not available; the link:' };
     },
 
     // The session in an address's fragment: { script, frame }, the script's

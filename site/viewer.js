@@ -195,6 +195,8 @@
   }
 
   element('file').addEventListener('change', (event) => openFile(event.target.files[0]));
+  // The list of recent sessions (recent_sessions.js) opens one as a file.
+  window.shipOpenSession = openFile;
   addEventListener('dragover', (event) => {
     event.preventDefault();
     document.body.classList.add('dragging');

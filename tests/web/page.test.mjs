@@ -8,7 +8,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { launchEngine, onlyIn } from './engines.mjs';
 import {
-  Red, White, openGame, picture, recordFrames, serve, shippedSite, waitForFrames,
+  Red, White, heedProblems, openGame, picture, recordFrames, serve, shippedSite, waitForFrames,
 } from './game_page.mjs';
 
 let engine;
@@ -172,12 +172,7 @@ test('a site missing its program says so', async () => {
 });
 
 async function openWithProblems(address) {
-  const page = await engine.newPage();
-  page.problems = [];
-  page.on('pageerror', (error) => page.problems.push(error.message));
-  page.on('console', (message) => {
-    if (message.type() === 'error') page.problems.push(message.text());
-  });
+  const page = heedProblems(await engine.newPage());
   await page.goto(address);
   return page;
 }

@@ -11,7 +11,9 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { deflateRawSync, inflateRawSync } from 'node:zlib';
-import { launchChromium, openGame, pngPicture, serve, shippedSite, waitForFrames } from './game_page.mjs';
+import {
+  heedProblems, launchChromium, openGame, pngPicture, serve, shippedSite, waitForFrames,
+} from './game_page.mjs';
 import { buttonBox, openPhone } from './phone.mjs';
 import { runProgram as run } from './run_program.mjs';
 
@@ -50,12 +52,7 @@ function linkTo(script, frame) {
 }
 
 async function openViewer(address = 'watch.html') {
-  const page = await chromium.browser.newPage();
-  page.problems = [];
-  page.on('pageerror', (error) => page.problems.push(error.message));
-  page.on('console', (message) => {
-    if (message.type() === 'error') page.problems.push(message.text());
-  });
+  const page = heedProblems(await chromium.browser.newPage());
   await page.goto(site.url + address);
   return page;
 }
