@@ -242,7 +242,7 @@ async function launchWebKit() {
 const WebDriverKeys = {
   ArrowLeft: Key.ARROW_LEFT, ArrowUp: Key.ARROW_UP, ArrowRight: Key.ARROW_RIGHT,
   ArrowDown: Key.ARROW_DOWN, Control: Key.CONTROL, Shift: Key.SHIFT, Alt: Key.ALT,
-  Enter: Key.ENTER, Escape: Key.ESCAPE, ' ': Key.SPACE, Tab: Key.TAB,
+  Enter: Key.ENTER, Escape: Key.ESCAPE, ' ': Key.SPACE, Tab: Key.TAB, PageDown: Key.PAGE_DOWN, End: Key.END,
 };
 function webDriverKey(name) {
   if (WebDriverKeys[name]) return WebDriverKeys[name];

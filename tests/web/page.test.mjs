@@ -112,7 +112,7 @@ test('dragging the frame corner resizes the client area and moves the wrap edges
   await page.close();
 });
 
-test('the page keeps the arrows and Ctrl shortcuts from the browser, not other keys', async () => {
+test('the page keeps the arrows, the keys that scroll and Ctrl shortcuts from the browser, not other keys', async () => {
   const page = await openGame(engine, site);
   await page.evaluate(() => {
     window.stopped = {};
@@ -120,7 +120,7 @@ test('the page keeps the arrows and Ctrl shortcuts from the browser, not other k
       window.stopped[(e.ctrlKey ? 'Ctrl+' : '') + e.code] = e.defaultPrevented;
     });
   });
-  for (const key of ['ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown', 'KeyA', 'Tab']) {
+  for (const key of ['ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown', ' ', 'PageDown', 'End', 'KeyA', 'Tab']) {
     await page.keyboard.press(key);
   }
   await page.keyboard.down('Control');
@@ -129,7 +129,8 @@ test('the page keeps the arrows and Ctrl shortcuts from the browser, not other k
   await page.keyboard.up('Control');
   const stopped = await page.evaluate(() => window.stopped);
   assert.deepEqual(stopped, {
-    ArrowLeft: true, ArrowUp: true, ArrowRight: true, ArrowDown: true, KeyA: false, Tab: false,
+    ArrowLeft: true, ArrowUp: true, ArrowRight: true, ArrowDown: true, Space: true, PageDown: true, End: true,
+    KeyA: false, Tab: false,
     'Ctrl+ControlLeft': true, 'Ctrl+KeyS': true, 'Ctrl+KeyP': true,
   });
   assert.equal(await page.evaluate(() => window.scrollY), 0);

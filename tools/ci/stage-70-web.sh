@@ -21,7 +21,7 @@ tools/build-web.sh -DSHIP_BUILD_TESTS=ON -DSHIP_NATIVE_REPLAY="$native/ship-repl
 # The page's suites take the one browser in turn (their RESOURCE_LOCK); the
 # replay tool under node needs none and runs beside them.
 ctest --test-dir build-web --output-on-failure -j2 \
-  -R '^web\.([a-z]+\.(page|keys)|pad|touch|fit|session|offline|watch|watch_phone|access|kept|replay)$'
+  -R '^web\.([a-z]+\.(page|keys|portal)|pad|touch|fit|session|offline|watch|watch_phone|access|kept|replay)$'
 # Verbose, so that the figures show, or why the machine was too busy to judge.
 # Alone: timings want the machine to themselves.
 ctest --test-dir build-web --verbose -R '^web\.[a-z]+\.frame_rate$'
