@@ -1,7 +1,8 @@
 // The viewer's picture on a screen smaller than the session's window: the
 // page (viewer.css) shrinks the canvas to fit, and a shrunk picture is drawn
 // smoothly, as whole pixels would drop some of the session's rows and
-// columns. Where it fits, it stays in whole pixels (whole_pixels.js).
+// columns. Where it fits, it stays in whole pixels (whole_pixels.js). And a
+// session that opens is scrolled into view.
 'use strict';
 (() => {
   const canvas = document.getElementById('canvas');
@@ -14,4 +15,11 @@
   };
   new ResizeObserver(check).observe(canvas);
   new MutationObserver(check).observe(canvas, { attributes: true, attributeFilter: ['style', 'width', 'height'] });
+
+  // A session that opens comes into view whole, on a phone turned sideways
+  // as from the list of recent sessions below it.
+  const view = document.getElementById('view');
+  new MutationObserver(() => {
+    if (!view.hidden) view.scrollIntoView({ block: 'nearest' });
+  }).observe(view, { attributes: true, attributeFilter: ['hidden'] });
 })();

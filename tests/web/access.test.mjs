@@ -1,7 +1,7 @@
 // Both pages as people with other means than a mouse and eyes meet them:
 // axe-core (WCAG 2.1 A and AA, and its best practices) finds nothing on the
 // game page and the viewer, on a computer and on a phone held both ways,
-// the viewer empty and showing a session; every control the keyboard
+// the viewer empty (listing the sessions kept) and showing a session; every control the keyboard
 // reaches shows where the focus is; the game field says what it is and how
 // to play.
 import assert from 'node:assert/strict';
@@ -42,14 +42,17 @@ const screens = [
 ];
 
 // Opens `address` on a screen, ready: the game drawing, or the viewer
-// showing its session or its empty page.
+// showing its session or, with no link, the sessions kept.
 async function opened(screen, address) {
   const page = await screen.open();
   await page.evaluateOnNewDocument(watchFrames);
   await page.goto(site.url + address);
   if (address === 'index.html') {
     await waitForFrames(page, 2);
-  } else if (address !== 'watch.html') {
+  } else if (address === 'watch.html') {
+    // The session the game's page just played is listed.
+    await page.waitForFunction(() => document.querySelector('#recent-list li'), { timeout: 15000 });
+  } else {
     await page.waitForFunction(() => !document.getElementById('view').hidden, { timeout: 15000 });
   }
   return page;

@@ -45,6 +45,7 @@ function layout(page) {
     };
     return {
       viewport: [innerWidth, innerHeight],
+      scrolled: scrollY,
       scale: visualViewport.scale,
       sideways: document.documentElement.scrollWidth - innerWidth,
       canvas: box(canvas),
@@ -68,8 +69,8 @@ test('on a phone either way up the viewer fits the screen: no zooming out, no si
     const what = `${width} x ${height}`;
     assert.deepEqual([seen.viewport[0], seen.scale, seen.sideways], [width, 1, 0], `${what}: the layout viewport`);
     const { canvas } = seen;
-    assert.ok(canvas.x >= 0 && canvas.right <= width && canvas.height <= height,
-      `${what}: the picture is off the screen: ${JSON.stringify(canvas)}`);
+    assert.ok(canvas.x >= 0 && canvas.right <= width && canvas.y >= seen.scrolled
+      && canvas.bottom <= seen.scrolled + height, `${what}: the picture is off the screen: ${JSON.stringify(canvas)}`);
     // Shrunk, and smoothly, as the session's window is larger than the screen.
     assert.ok(canvas.width < seen.asked[0] || canvas.height < seen.asked[1], `${what}: not shrunk`);
     assert.equal(seen.rendering, 'auto', `${what}: a shrunk picture is drawn in whole pixels`);
