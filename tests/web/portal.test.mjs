@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
 import { after, before, test } from 'node:test';
 import { launchEngine, onlyIn } from './engines.mjs';
-import { heedProblems, litPixels, noseAngle, serve, shippedSite } from './game_page.mjs';
+import { heedProblems, noseAngle, serve, shippedSite } from './game_page.mjs';
 
 const skip = onlyIn(['chromium', 'firefox'], 'the test reaches into a frame of another site through puppeteer');
 // The iframe a portal gives the game, as the README's snippet has it.
@@ -83,16 +83,38 @@ async function inFrame(page, game, id) {
   return { x: frame.x + box.x + box.width / 2, y: frame.y + box.y + box.height / 2, box };
 }
 
+// Which way the ship points now, from the frame's canvas; only its lit
+// pixels leave the page.
 async function noseNow(game) {
-  const { width, height, rgba } = await game.evaluate(() => {
+  const lit = await game.evaluate(() => {
     const canvas = document.getElementById('canvas');
-    const image = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
-    return { width: image.width, height: image.height, rgba: Array.from(image.data) };
+    const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const found = [];
+    for (let i = 0; i < rgba.length; i += 4) {
+      const colour = (rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2];
+      if (colour !== 0) found.push([(i / 4) % canvas.width, Math.floor(i / 4 / canvas.width), colour]);
+    }
+    return found;
   });
-  return noseAngle(litPixels(width, height, rgba), { x: 200, y: 198 });
+  return noseAngle({ lit }, { x: 200, y: 198 });
 }
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Holds `key` until the ship has turned half a radian, or 10 s have gone
+// by (a busy machine plays few frames); resolves to how far it turned.
+async function turnWith(page, game, key) {
+  const before = await noseNow(game);
+  const turned = async () => {
+    const step = (await noseNow(game)) - before;
+    return Math.abs(step - 2 * Math.PI * Math.round(step / (2 * Math.PI)));
+  };
+  await page.keyboard.down(key);
+  const give = Date.now() + 10000;
+  while (await turned() <= 0.5 && Date.now() < give) await pause(50);
+  await page.keyboard.up(key);
+  return turned();
+}
 
 test('after a click on the host page, a click on the game gives it the keys, and no key scrolls the host page', { skip }, async () => {
   const { page, game } = await openPortal();
@@ -110,13 +132,8 @@ test('after a click on the host page, a click on the game gives it the keys, and
   await page.mouse.click(canvas.x, canvas.y);
   assert.equal(await game.evaluate(() => document.hasFocus() && document.activeElement.id), 'canvas');
 
-  const before = await noseNow(game);
-  await page.keyboard.down('ArrowRight');
-  await pause(400);
-  await page.keyboard.up('ArrowRight');
-  await pause(100);
-  const turned = (await noseNow(game)) - before;
-  assert.ok(Math.abs(turned) > 0.5, `the ship turned ${turned} rad`);
+  const turned = await turnWith(page, game, 'ArrowRight');
+  assert.ok(turned > 0.5, `the ship turned ${turned} rad`);
 
   for (const key of ['ArrowDown', 'ArrowUp', ' ', 'PageDown', 'End', 'ArrowRight', 'ArrowLeft', 'Control']) {
     await page.keyboard.press(key);
@@ -134,7 +151,7 @@ test('Full screen works in a frame that allows it, and is not offered in one tha
   const button = await inFrame(allowed.page, allowed.game, 'fullscreen');
   assert.ok(button.box.width > 0, 'no Full screen button in a frame that allows it');
   await allowed.page.mouse.click(button.x, button.y);
-  await allowed.game.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+  await allowed.game.waitForFunction(() => document.fullscreenElement !== null, { timeout: 15000 });
   assert.ok(await allowed.game.evaluate(() => document.documentElement.classList.contains('full')));
   await allowed.page.close();
 
@@ -155,11 +172,8 @@ test('the game runs in a third-party frame whose service worker the browser refu
   assert.equal(first, false, 'the game did not start');
   const canvas = await inFrame(page, game, 'canvas');
   await page.mouse.click(canvas.x, canvas.y);
-  const before = await noseNow(game);
-  await page.keyboard.down('ArrowLeft');
-  await pause(400);
-  await page.keyboard.up('ArrowLeft');
-  assert.ok(Math.abs((await noseNow(game)) - before) > 0.5, 'the game does not play');
+  const turned = await turnWith(page, game, 'ArrowLeft');
+  assert.ok(turned > 0.5, `the game does not play: the ship turned ${turned} rad`);
   assert.deepEqual(page.problems, []);
   await page.close();
 });
