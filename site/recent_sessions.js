@@ -45,7 +45,7 @@
       made.type = 'button';
       made.textContent = label;
       made.setAttribute('aria-label', `${label} the session of ${when}`);
-      made.addEventListener('click', () => act().catch((error) => say(`${name} ${error.message}`)));
+      made.addEventListener('click', () => act().catch((error) => say(`${name}: ${error.message}`)));
       item.append(' ', made);
     };
     for (const [label, act] of Object.entries(actions)) {

@@ -54,6 +54,15 @@ const shipSessionStore = (() => {
     return opened;
   }
 
+  // A page the browser keeps aside when it is left (to go back to it) must
+  // not hold the storage it may be in the middle of using: the next page
+  // (the viewer, say) would wait for it. It opens again if it comes back.
+  addEventListener('pagehide', () => {
+    if (!opened) return;
+    opened.then((db) => db.close(), () => {});
+    opened = null;
+  });
+
   // Milliseconds of the session's clock that `text` waits.
   function waited(text) {
     let ms = 0;
@@ -84,13 +93,14 @@ const shipSessionStore = (() => {
     // since the last add) and keeps `pending` (the pass in progress, which
     // may still change) in place of the last one, in one transaction.
     async begin(started) {
-      const db = await open();
+      await open();
       const id = `${started}-${Math.random().toString(36).slice(2)}`;
       let pieces = 0;
       let bytes = 0;
       let ms = 0;
       return {
         async add(written, pending) {
+          const db = await open();
           const transaction = db.transaction(['sessions', 'pieces'], 'readwrite');
           const done = finished(transaction);
           if (written) transaction.objectStore('pieces').put({ id, n: pieces, text: written });
@@ -125,7 +135,7 @@ const shipSessionStore = (() => {
         settled(transaction.objectStore('sessions').get(id)),
         settled(transaction.objectStore('pieces').getAll(Pieces(id))),
       ]);
-      if (!session) throw new Refused('the session is no longer kept');
+      if (!session) throw new Refused('it is no longer kept');
       return pieces.map((piece) => piece.text).join('') + session.pending;
     },
 

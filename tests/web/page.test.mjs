@@ -230,7 +230,7 @@ function countViolations() {
 
 const clickOn = (id) => document.getElementById(id).click();
 
-test('the game plays, saves and shares, and the viewer opens, plays and steps, within the policy', async () => {
+test('the game plays, saves, shares and keeps its session, and the viewer lists it, opens, plays and steps, within the policy', async () => {
   const game = await openGame(engine, site, '', 1, [countViolations]);
   await game.keyboard.down('ArrowRight');
   await game.keyboard.down('Control');
@@ -249,11 +249,17 @@ test('the game plays, saves and shares, and the viewer opens, plays and steps, w
   await game.waitForFunction(() => document.getElementById('shared-link').value !== '', { timeout: 15000 });
   const link = await game.evaluate(() => document.getElementById('shared-link').value);
   assert.deepEqual(await game.evaluate(() => window.shipViolations), [], 'the game page');
+  // It was kept in the browser's storage as it went.
+  assert.equal(await game.evaluate(() => document.getElementById('keep-note').textContent), '');
   assert.deepEqual(game.problems, []);
   await game.close();
 
+  // The viewer with no link lists it; with the link, plays it.
   const viewer = await engine.newPage();
   await viewer.evaluateOnNewDocument(countViolations);
+  await viewer.goto(`${site.url}watch.html`);
+  await viewer.waitForFunction(() => document.querySelector('#recent-list li') !== null, { timeout: 15000 });
+  assert.deepEqual(await viewer.evaluate(() => window.shipViolations), [], 'the viewer\'s list');
   await viewer.goto(link);
   const position = () => viewer.evaluate(() => document.getElementById('position').textContent);
   await viewer.waitForFunction(() => document.getElementById('position').textContent !== '', { timeout: 15000 });

@@ -2,8 +2,10 @@
 # The browser build and its tests: builds build-web/ (tools/build-web.sh),
 # installs the browser tests' npm packages from their lockfile, and runs the
 # web tests: the page and its keys in each browser engine (Chromium, Firefox,
-# WebKit), its pads and touch controls, and the site installed and offline
-# in headless Chromium, its frame rate
+# WebKit) with its security policy, the site in a game portal's frame
+# (Chromium, Firefox), its pads and touch controls, the viewer on a phone,
+# axe-core's audit, the sessions kept in the browser, and the site installed
+# and offline in headless Chromium, its frame rate
 # in each engine, and the replay tool under node against the native one that
 # tools/test.sh built (build/, or $BUILD_DIR). Then, as a smoke test that
 # judges no timing, the wasm frame against the native one, the page's
