@@ -29,10 +29,9 @@ after(async () => {
   await chromium?.close();
 });
 
-// A browser profile of its own for one test: its storage starts empty.
-async function freshContext() {
-  return chromium.browser.createBrowserContext();
-}
+// Each test has a browser profile of its own (a browser context), whose
+// storage starts empty.
+const freshContext = () => chromium.browser.createBrowserContext();
 
 async function framesOf(script) {
   const replayed = await run(nativeReplay, [], Buffer.from(script));

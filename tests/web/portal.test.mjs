@@ -168,6 +168,8 @@ test('the game runs in a third-party frame whose service worker the browser refu
     }
   };
   const { page, game } = await openPortal('', [refuse]);
+  assert.equal(await game.evaluate(() => navigator.serviceWorker.register('service-worker.js').catch((e) => e.name)),
+    'SecurityError', 'the frame\'s service worker is not refused');
   const first = await game.evaluate(() => document.getElementById('save-session').disabled);
   assert.equal(first, false, 'the game did not start');
   const canvas = await inFrame(page, game, 'canvas');
