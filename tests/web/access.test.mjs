@@ -8,10 +8,10 @@ import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { deflateRawSync } from 'node:zlib';
-import { launchChromium, serve, shippedSite, waitForFrames, watchFrames } from './game_page.mjs';
+import { chromiumOnSite, waitForFrames, watchFrames } from './game_page.mjs';
 import { phonePage } from './phone.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -20,25 +20,16 @@ const Rules = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'];
 const session = await readFile(path.join(here, 'desktop_session.script'));
 const withSession = `watch.html#s=${deflateRawSync(session).toString('base64url')}`;
 
-let chromium;
-let site;
-before(async () => {
-  chromium = await launchChromium();
-  site = await serve(shippedSite);
-});
-after(async () => {
-  await site?.close();
-  await chromium?.close();
-});
+const suite = chromiumOnSite();
 
 const screens = [
   { name: 'a computer', open: async () => {
-    const page = await chromium.browser.newPage();
+    const page = await suite.chromium.browser.newPage();
     await page.setViewport({ width: 1024, height: 768 });
     return page;
   } },
-  { name: 'a phone held upright', open: () => phonePage(chromium.browser, 390, 844) },
-  { name: 'a phone turned sideways', open: () => phonePage(chromium.browser, 844, 390) },
+  { name: 'a phone held upright', open: () => phonePage(suite.chromium.browser, 390, 844) },
+  { name: 'a phone turned sideways', open: () => phonePage(suite.chromium.browser, 844, 390) },
 ];
 
 // Opens `address` on a screen, ready: the game drawing, or the viewer
@@ -46,7 +37,7 @@ const screens = [
 async function opened(screen, address) {
   const page = await screen.open();
   await page.evaluateOnNewDocument(watchFrames);
-  await page.goto(site.url + address);
+  await page.goto(suite.site.url + address);
   if (address === 'index.html') {
     await waitForFrames(page, 2);
   } else if (address === 'watch.html') {

@@ -6,6 +6,7 @@ import { mkdtemp, readFile, rm, stat } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -80,6 +81,22 @@ export async function launchChromium() {
       await rm(profile, { recursive: true, force: true });
     },
   };
+}
+
+// For a test file played in Chromium on the shipped site: resolves, in its
+// tests, to { chromium, site }, started before the first and stopped after
+// the last.
+export function chromiumOnSite() {
+  const suite = {};
+  before(async () => {
+    suite.chromium = await launchChromium();
+    suite.site = await serve(shippedSite);
+  });
+  after(async () => {
+    await suite.site?.close();
+    await suite.chromium?.close();
+  });
+  return suite;
 }
 
 // Put into the page before its own scripts: every frame the game shows is

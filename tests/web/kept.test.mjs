@@ -6,10 +6,10 @@
 // or full, one line says so and the page works as before.
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { inflateRawSync } from 'node:zlib';
-import { heedProblems, launchChromium, openGame, serve, shippedSite, waitForFrames } from './game_page.mjs';
+import { chromiumOnSite, heedProblems, openGame, waitForFrames } from './game_page.mjs';
 import { runProgram as run } from './run_program.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -18,20 +18,11 @@ const nativeReplay = process.env.SHIP_NATIVE_REPLAY ?? path.join(source, 'build/
 // Frames the game shows in a second.
 const FramesASecond = 40;
 
-let chromium;
-let site;
-before(async () => {
-  chromium = await launchChromium();
-  site = await serve(shippedSite);
-});
-after(async () => {
-  await site?.close();
-  await chromium?.close();
-});
+const suite = chromiumOnSite();
 
 // Each test has a browser profile of its own (a browser context), whose
 // storage starts empty.
-const freshContext = () => chromium.browser.createBrowserContext();
+const freshContext = () => suite.chromium.browser.createBrowserContext();
 
 async function framesOf(script) {
   const replayed = await run(nativeReplay, [], Buffer.from(script));
@@ -41,7 +32,7 @@ async function framesOf(script) {
 
 async function openViewer(context, address = 'watch.html') {
   const page = heedProblems(await context.newPage());
-  await page.goto(site.url + address);
+  await page.goto(suite.site.url + address);
   return page;
 }
 
@@ -57,7 +48,7 @@ async function listed(page) {
 
 test('a session outlives a crash of its tab, but for its last second, and the viewer lists it to watch', async () => {
   const context = await freshContext();
-  const game = await openGame(context, site);
+  const game = await openGame(context, suite.site);
   await game.keyboard.down('ArrowRight');
   await game.keyboard.down('Control');
   await waitForFrames(game, 60);
@@ -179,9 +170,9 @@ test('with storage absent, refused or full, one line says so, and the game plays
     if (refusal.quota) {
       const setup = await context.newPage();
       const cdp = await setup.createCDPSession();
-      await cdp.send('Storage.overrideQuotaForOrigin', { origin: site.url.replace(/\/$/, ''), quotaSize: refusal.quota });
+      await cdp.send('Storage.overrideQuotaForOrigin', { origin: suite.site.url.replace(/\/$/, ''), quotaSize: refusal.quota });
     }
-    const game = await openGame(context, site, '', 1, refusal.before ? [refusal.before] : []);
+    const game = await openGame(context, suite.site, '', 1, refusal.before ? [refusal.before] : []);
     await game.waitForFunction(() => document.getElementById('keep-note').textContent !== '', { timeout: 15000 });
     assert.equal(await game.$eval('#keep-note', (note) => note.textContent),
       `This session is not kept in the browser: ${refusal.line}`, refusal.what);
@@ -199,7 +190,7 @@ test('with storage absent, refused or full, one line says so, and the game plays
     if (refusal.before) {
       const viewer = await context.newPage();
       await viewer.evaluateOnNewDocument(refusal.before);
-      await viewer.goto(`${site.url}watch.html`);
+      await viewer.goto(`${suite.site.url}watch.html`);
       await listed(viewer);
       assert.equal(await viewer.$eval('#recent-note', (note) => note.textContent),
         `Recent sessions cannot be shown: ${refusal.line}`);

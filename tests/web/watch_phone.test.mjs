@@ -6,30 +6,20 @@
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { deflateRawSync } from 'node:zlib';
-import { launchChromium, serve, shippedSite } from './game_page.mjs';
+import { chromiumOnSite } from './game_page.mjs';
 import { phonePage } from './phone.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 // A finger's least target, in CSS pixels a side.
 const FingerSize = 44;
 
-let chromium;
-let site;
-let large;
-before(async () => {
-  chromium = await launchChromium();
-  site = await serve(shippedSite);
-  // 413 x 380 at first, then 300 x 250 and 500 x 420: larger than either
-  // way of holding a phone.
-  large = await readFile(path.join(here, 'desktop_session.script'));
-});
-after(async () => {
-  await site?.close();
-  await chromium?.close();
-});
+// 413 x 380 at first, then 300 x 250 and 500 x 420: larger than either way
+// of holding a phone.
+const large = await readFile(path.join(here, 'desktop_session.script'));
+const suite = chromiumOnSite();
 
 const link = (script) => `watch.html#s=${deflateRawSync(script).toString('base64url')}`;
 
@@ -62,8 +52,8 @@ const phones = [[390, 844], [844, 390]];
 
 test('on a phone either way up the viewer fits the screen: no zooming out, no sideways scroll, controls a finger can hit', async () => {
   for (const [width, height] of phones) {
-    const page = await phonePage(chromium.browser, width, height);
-    await page.goto(site.url + link(large));
+    const page = await phonePage(suite.chromium.browser, width, height);
+    await page.goto(suite.site.url + link(large));
     await page.waitForFunction(() => !document.getElementById('view').hidden, { timeout: 15000 });
     const seen = await layout(page);
     const what = `${width} x ${height}`;
@@ -92,8 +82,8 @@ test('on a phone either way up the viewer fits the screen: no zooming out, no si
 test('on a phone a session that fits is shown in whole pixels, 3 screen pixels a game pixel', async () => {
   const small = Buffer.from('start 0\nsize 100 80\nwait 30\nwait 30\n');
   for (const [width, height] of phones) {
-    const page = await phonePage(chromium.browser, width, height);
-    await page.goto(site.url + link(small));
+    const page = await phonePage(suite.chromium.browser, width, height);
+    await page.goto(suite.site.url + link(small));
     await page.waitForFunction(() => !document.getElementById('view').hidden, { timeout: 15000 });
     const seen = await layout(page);
     assert.deepEqual([seen.canvas.width, seen.canvas.height], [100, 80], `${width} x ${height}`);
