@@ -7,6 +7,8 @@
 // (Module.shipSessionScript()) and its "Save session" and "Share link"
 // buttons (session_recording.js). The entry points the page calls are
 // exported by the site's CMakeLists.txt.
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -80,4 +82,30 @@ extern "C" const char* ship_session_script() {
         platform::pageSession->recorder.PendingPass(snapshot);
     }
     return snapshot.c_str();
+}
+
+// The session as the page keeps it in the browser's storage
+// (session_keeping.js), a little at a time: the bytes the recorder has
+// written so far, the text written from byte `from` on (a view of the
+// recording, valid until the game's next pass), and, apart from it, the pass
+// in progress, which may still change.
+extern "C" std::size_t ship_session_written() {
+    return platform::pageSession != nullptr ? platform::pageSession->script.Text().size() : 0;
+}
+
+extern "C" const char* ship_session_written_from(std::size_t from) {
+    if (platform::pageSession == nullptr) {
+        return "";
+    }
+    const std::string& text = platform::pageSession->script.Text();
+    return text.c_str() + std::min(from, text.size());
+}
+
+extern "C" const char* ship_session_pending() {
+    static std::string pending;
+    pending.clear();
+    if (platform::pageSession != nullptr) {
+        platform::pageSession->recorder.PendingPass(pending);
+    }
+    return pending.c_str();
 }

@@ -1,24 +1,15 @@
 // The page's side of the session recording (session_recording.cpp): the
 // script for the page's JavaScript, the "Save session" button below the
-// field, which downloads it as a file, and "Share link", which copies a
-// link to the viewer that plays it.
+// field, which downloads it as a file (session_file.js), "Share link", which
+// copies a link to the viewer that plays it (share_link.js), and the session
+// kept in the browser as it goes (session_keeping.js).
 mergeInto(LibraryManager.library, {
   // The viewer's link to a script (share_link.js, which the page loads),
   // copied where the clipboard lets the page write to it, and shown on the
   // page either way, ready to select.
   $shareLink__deps: ['$showShared'],
-  $shareLink: async function (text) {
-    const link = await shipShareLink.make(text, location.href);
-    let copied = false;
-    try {
-      if (navigator.clipboard) {
-        await navigator.clipboard.writeText(link);
-        copied = true;
-      }
-    } catch (refused) {
-      copied = false;
-    }
-    showShared(copied ? 'Link copied:' : 'The clipboard is not available; the link:', link);
+  $shareLink: function (text) {
+    return shipShareLink.offer(text, location.href).then((offered) => showShared(offered.note, offered.link));
   },
   $showShared: function (what, link) {
     const note = document.getElementById('share-note');
@@ -31,10 +22,11 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  ship_session_listen__deps: ['$shareLink'],
+  ship_session_listen__deps: ['$shareLink', '$keepSession'],
   ship_session_listen: function () {
     const script = () => UTF8ToString(_ship_session_script());
     Module['shipSessionScript'] = script;
+    keepSession();
     // The keyboard goes back to the game.
     const backToGame = () => {
       const canvas = document.getElementById('canvas');
@@ -60,12 +52,7 @@ mergeInto(LibraryManager.library, {
     const button = document.getElementById('save-session');
     if (!button) return;
     button.addEventListener('click', () => {
-      const link = document.createElement('a');
-      link.href = URL.createObjectURL(new Blob([script()], { type: 'text/plain' }));
-      link.download = 'ship-session.script';
-      link.click();
-      // The download has its own copy once it starts.
-      setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+      shipSessionFile.save(script());
       backToGame();
     });
     button.disabled = false;

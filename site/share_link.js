@@ -2,8 +2,8 @@
 // script's UTF-8 text compressed with raw DEFLATE, in base64url without
 // padding; &f=N opens it paused at frame N (numbered from 1, as ship-replay
 // numbers them). The game's page makes it ("Share link", in
-// session_recording.js) and the viewer reads it (viewer.js); both pages load
-// this file before ship.js.
+// session_recording.js), as does the viewer's list of recent sessions, and
+// the viewer reads it (viewer.js); both pages load this file before ship.js.
 'use strict';
 const shipShareLink = (() => {
   const Viewer = 'watch.html';
@@ -70,26 +70,39 @@ const shipShareLink = (() => {
     return new URLSearchParams(hash.replace(/^#/, ''));
   }
 
+  // The viewer's address, from the page at `base`, that plays `text`.
+  async function make(text, base) {
+    const packed = new Blob([text]).stream().pipeThrough(new CompressionStream(Compression));
+    const bytes = new Uint8Array(await new Response(packed).arrayBuffer());
+    return new URL(`${Viewer}#s=${toBase64url(bytes)}`, base).href;
+  }
+
   return {
     BadLink,
+    make,
 
-    // The viewer's address, from the page at `base`, that plays `text`.
-    async make(text, base) {
-      const packed = new Blob([text]).stream().pipeThrough(new CompressionStream(Compression));
-      const bytes = new Uint8Array(await new Response(packed).arrayBuffer());
-      return new URL(`${Viewer}#s=${toBase64url(bytes)}`, base).href;
-    },
-
-    // Whether an address's fragment (location.hash) holds a session.
-    holdsSession(hash) {
-      return fields(hash).has('s');
+    // The link to `text`, copied where the clipboard lets the page write to
+    // it: resolves to { link, note }, the words to show before the link.
+    async offer(text, base) {
+      const link = await make(text, base);
+      try {
+        if (navigator.clipboard) {
+          await navigator.clipboard.writeText(link);
+          return { link, note: 'Link copied:' };
+        }
+      } catch {
+        // Refused: the link is shown all the same.
+      }
+      return { link, note: 'The clipboard is not available; the link:' };
     },
 
     // The session in an address's fragment: { script, frame }, the script's
     // bytes (null when they pass `maxBytes`) and the frame to open at (1
-    // when the link names none). A damaged link is a BadLink.
+    // when the link names none). A damaged link, or one with no session, is
+    // a BadLink.
     async read(hash, maxBytes) {
       const link = fields(hash);
+      if (!link.has('s')) throw new BadLink('is damaged: it holds no session');
       const frame = link.get('f');
       if (frame !== null && !/^[1-9][0-9]{0,9}$/.test(frame)) {
         throw new BadLink(`is damaged: its frame "${frame}" is not a frame number`);

@@ -146,6 +146,9 @@
     setPlaying(false);
     frames = 0;
     view.hidden = true;
+    // Its picture goes with it.
+    canvas.width = 0;
+    canvas.height = 0;
     say('');
     let session;
     try {
@@ -182,7 +185,8 @@
 
   function openLink() {
     const hash = location.hash;
-    if (!shipShareLink.holdsSession(hash)) return;
+    // An address with no fragment is no link.
+    if (hash.length <= 1) return;
     open('The link', async (maxBytes) => {
       const session = await shipShareLink.read(hash, maxBytes);
       if (!session.script) throw new BadInput(`holds a session over ${megabytes(maxBytes)}`);
@@ -191,6 +195,8 @@
   }
 
   element('file').addEventListener('change', (event) => openFile(event.target.files[0]));
+  // The list of recent sessions (recent_sessions.js) opens one as a file.
+  window.shipOpenSession = openFile;
   addEventListener('dragover', (event) => {
     event.preventDefault();
     document.body.classList.add('dragging');

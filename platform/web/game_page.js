@@ -43,7 +43,17 @@ mergeInto(LibraryManager.library, {
   },
 
   // The canvas takes the keyboard now and whenever the frame is clicked.
+  // While it has it, the keys that scroll a page do not: the arrows are
+  // kept by the game itself, and these, which the game does not play, by
+  // the canvas, so that they scroll neither this page nor a page that shows
+  // the game in a frame (a game portal's), which a frame that cannot scroll
+  // hands them to. Elsewhere on the page (a button, the link's field) they
+  // do what they always do.
   $shipPageFocus: function (frame, canvas) {
+    const ScrollKeys = [' ', 'PageUp', 'PageDown', 'Home', 'End'];
+    canvas.addEventListener('keydown', (event) => {
+      if (ScrollKeys.indexOf(event.key) >= 0) event.preventDefault();
+    });
     frame.addEventListener('pointerdown', () => canvas.focus({ preventScroll: true }));
     canvas.focus({ preventScroll: true });
   },

@@ -242,7 +242,7 @@ async function launchWebKit() {
 const WebDriverKeys = {
   ArrowLeft: Key.ARROW_LEFT, ArrowUp: Key.ARROW_UP, ArrowRight: Key.ARROW_RIGHT,
   ArrowDown: Key.ARROW_DOWN, Control: Key.CONTROL, Shift: Key.SHIFT, Alt: Key.ALT,
-  Enter: Key.ENTER, Escape: Key.ESCAPE, ' ': Key.SPACE, Tab: Key.TAB,
+  Enter: Key.ENTER, Escape: Key.ESCAPE, ' ': Key.SPACE, Tab: Key.TAB, PageDown: Key.PAGE_DOWN, End: Key.END,
 };
 function webDriverKey(name) {
   if (WebDriverKeys[name]) return WebDriverKeys[name];
@@ -351,19 +351,21 @@ class WebKitPage {
     return answer.value ?? undefined;
   }
 
-  // Resolves once `fn(...args)` is true in the page, polling there.
+  // Resolves once `fn(...args)` is true in the page, polling there. The
+  // test is written into the script the driver runs, not evaluated in the
+  // page, whose policy allows no eval.
   async waitForFunction(fn, { timeout = 30000 } = {}, ...args) {
     await this.driver.manage().setTimeouts({ script: timeout + 10000 });
-    const waited = await this.evaluate(async (source, ms, given) => {
-      // eslint-disable-next-line no-eval
-      const test = eval(`(${source})`);
+    const poll = `async (ms, given) => {
+      const test = (${fn.toString()});
       const give = performance.now() + ms;
       while (!(await test(...given))) {
         if (performance.now() > give) return false;
         await new Promise((resolve) => setTimeout(resolve, 10));
       }
       return true;
-    }, fn.toString(), timeout, args);
+    }`;
+    const waited = await this.evaluate({ toString: () => poll }, timeout, args);
     if (!waited) throw new Error(`waiting for ${fn} failed: ${timeout} ms exceeded`);
   }
 

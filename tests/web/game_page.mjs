@@ -6,6 +6,7 @@ import { mkdtemp, readFile, rm, stat } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -82,6 +83,22 @@ export async function launchChromium() {
   };
 }
 
+// For a test file played in Chromium on the shipped site: resolves, in its
+// tests, to { chromium, site }, started before the first and stopped after
+// the last.
+export function chromiumOnSite() {
+  const suite = {};
+  before(async () => {
+    suite.chromium = await launchChromium();
+    suite.site = await serve(shippedSite);
+  });
+  after(async () => {
+    await suite.site?.close();
+    await suite.chromium?.close();
+  });
+  return suite;
+}
+
 // Put into the page before its own scripts: every frame the game shows is
 // one putImageData, so wrapping it sees each frame as it goes to the canvas.
 // window.shipShown gets [start, duration] (ms) of every one; while
@@ -111,21 +128,29 @@ export function watchFrames() {
   };
 }
 
+// What a page reports from now on, in page.problems: its errors, thrown or
+// written to the console. Returns the page.
+export function heedProblems(page) {
+  page.problems = [];
+  page.on('pageerror', (error) => page.problems.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error') page.problems.push(message.text());
+  });
+  return page;
+}
+
 // Opens the game from `site` (a serve() result) in a new tab, on a screen of
 // `deviceScaleFactor` screen pixels a CSS pixel, and waits for its first
 // frames; `beforeLoad` functions run in the page before its own scripts.
 // page.problems collects the errors the page reports, page.frameWork the
 // probe's [arrival, ms] of each frame's work.
 export async function openGame(browser, site, query = '', deviceScaleFactor = 1, beforeLoad = []) {
-  const page = await browser.newPage();
+  const page = heedProblems(await browser.newPage());
   await page.setViewport({ width: 800, height: 600, deviceScaleFactor });
-  // What the page reports: its errors, and the test program's figures.
-  page.problems = [];
+  // And the test program's figures.
   page.frameWork = [];
-  page.on('pageerror', (error) => page.problems.push(error.message));
   page.on('console', (message) => {
     const text = message.text();
-    if (message.type() === 'error') page.problems.push(text);
     if (text.startsWith('frame-work ')) page.frameWork.push([Date.now(), Number(text.split(' ')[1])]);
   });
   await page.evaluateOnNewDocument(watchFrames);

@@ -6,10 +6,9 @@ import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { deflateRawSync } from 'node:zlib';
 import { launchEngine, onlyIn } from './engines.mjs';
 import {
-  Red, White, openGame, picture, recordFrames, serve, shippedSite, waitForFrames,
+  Red, White, heedProblems, openGame, picture, recordFrames, serve, shippedSite, waitForFrames,
 } from './game_page.mjs';
 
 let engine;
@@ -113,7 +112,7 @@ test('dragging the frame corner resizes the client area and moves the wrap edges
   await page.close();
 });
 
-test('the page keeps the arrows and Ctrl shortcuts from the browser, not other keys', async () => {
+test('the page keeps the arrows, the keys that scroll and Ctrl shortcuts from the browser, not other keys', async () => {
   const page = await openGame(engine, site);
   await page.evaluate(() => {
     window.stopped = {};
@@ -121,7 +120,7 @@ test('the page keeps the arrows and Ctrl shortcuts from the browser, not other k
       window.stopped[(e.ctrlKey ? 'Ctrl+' : '') + e.code] = e.defaultPrevented;
     });
   });
-  for (const key of ['ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown', 'KeyA', 'Tab']) {
+  for (const key of ['ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown', ' ', 'PageDown', 'End', 'KeyA', 'Tab']) {
     await page.keyboard.press(key);
   }
   await page.keyboard.down('Control');
@@ -130,7 +129,8 @@ test('the page keeps the arrows and Ctrl shortcuts from the browser, not other k
   await page.keyboard.up('Control');
   const stopped = await page.evaluate(() => window.stopped);
   assert.deepEqual(stopped, {
-    ArrowLeft: true, ArrowUp: true, ArrowRight: true, ArrowDown: true, KeyA: false, Tab: false,
+    ArrowLeft: true, ArrowUp: true, ArrowRight: true, ArrowDown: true, Space: true, PageDown: true, End: true,
+    KeyA: false, Tab: false,
     'Ctrl+ControlLeft': true, 'Ctrl+KeyS': true, 'Ctrl+KeyP': true,
   });
   assert.equal(await page.evaluate(() => window.scrollY), 0);
@@ -172,54 +172,17 @@ test('a site missing its program says so', async () => {
   assert.match(await shownLine(broken), /^ship: .*ship\.wasm/);
 });
 
-// Both pages as served with a policy that runs scripts from the site's own
-// files and no script or event handler written into a page. It allows eval,
-// which WebKit's driver runs the test's own scripts through.
-async function guardedSite(change = async () => {}) {
-  const policy = '<meta http-equiv="Content-Security-Policy" content="script-src \'self\' \'unsafe-eval\'">';
-  return brokenSite(async (dir) => {
-    for (const name of ['index.html', 'watch.html']) {
-      const file = path.join(dir, name);
-      await writeFile(file, (await readFile(file, 'utf8')).replace('<head>', `<head>\n${policy}`));
-    }
-    await change(dir);
-  });
-}
-
 async function openWithProblems(address) {
-  const page = await engine.newPage();
-  page.problems = [];
-  page.on('pageerror', (error) => page.problems.push(error.message));
-  page.on('console', (message) => {
-    if (message.type() === 'error') page.problems.push(message.text());
-  });
+  const page = heedProblems(await engine.newPage());
   await page.goto(address);
   return page;
 }
 
-test('with scripts from the site\'s own files alone, the game and the viewer run', async () => {
-  const guarded = await guardedSite();
-  try {
-    const game = await openGame(engine, guarded);
-    assert.equal((await picture(game)).width, 413);
-    assert.deepEqual(game.problems, []);
-    await game.close();
-    const script = deflateRawSync('start 0\nwait 25\nwait 25\n').toString('base64url');
-    const viewer = await openWithProblems(`${guarded.url}watch.html#s=${script}&f=2`);
-    await viewer.waitForFunction(() => document.getElementById('position').textContent !== '', { timeout: 15000 });
-    assert.equal(await viewer.evaluate(() => document.getElementById('position').textContent), 'frame 2 of 2');
-    assert.deepEqual(viewer.problems, []);
-    await viewer.close();
-  } finally {
-    await guarded.close();
-  }
-});
-
 test('a site missing ship.js says so on both pages', async () => {
-  const guarded = await guardedSite((dir) => rm(path.join(dir, 'ship.js')));
+  const broken = await brokenSite((dir) => rm(path.join(dir, 'ship.js')));
   try {
     for (const [name, line] of [['index.html', 'controls'], ['watch.html', 'message']]) {
-      const page = await openWithProblems(guarded.url + name);
+      const page = await openWithProblems(broken.url + name);
       await page.waitForFunction((id) => document.getElementById(id).textContent.startsWith('ship:'),
         { timeout: 15000 }, line);
       assert.equal(await page.evaluate((id) => document.getElementById(id).textContent, line),
@@ -227,6 +190,86 @@ test('a site missing ship.js says so on both pages', async () => {
       await page.close();
     }
   } finally {
-    await guarded.close();
+    await broken.close();
   }
+});
+
+// The policy each page carries in a <meta> of its own, so that the site
+// keeps it wherever its files are uploaded: directive -> its sources.
+async function policyOf(name) {
+  const html = await readFile(path.join(shippedSite, name), 'utf8');
+  const found = html.match(/<meta http-equiv="Content-Security-Policy" content="([^"]+)">/);
+  assert.ok(found, `${name} carries no policy`);
+  return {
+    html,
+    policy: new Map(found[1].split(';').map((part) => part.trim().split(/\s+/)).map(([d, ...v]) => [d, v])),
+  };
+}
+
+test('both pages carry a strict policy, and nothing written into them runs or styles', async () => {
+  for (const name of ['index.html', 'watch.html']) {
+    const { html, policy } = await policyOf(name);
+    assert.deepEqual(Object.fromEntries(policy), {
+      'default-src': ["'self'"], 'script-src': ["'self'", "'wasm-unsafe-eval'"], 'style-src': ["'self'"],
+      'object-src': ["'none'"], 'base-uri': ["'none'"], 'form-action': ["'none'"],
+    }, name);
+    assert.doesNotMatch(html, /<script(?![^>]*\ssrc=)[^>]*>/, `${name}: a script in the page`);
+    assert.doesNotMatch(html, /<style|\sstyle=/, `${name}: a style in the page`);
+    assert.doesNotMatch(html, /\son[a-z]+=/, `${name}: a handler attribute`);
+  }
+});
+
+// Put into a page before its own scripts (in WebKit, once it has loaded):
+// every breach of its policy, as the directive and what it blocked.
+function countViolations() {
+  window.shipViolations = [];
+  document.addEventListener('securitypolicyviolation', (event) => {
+    window.shipViolations.push(`${event.effectiveDirective} ${event.blockedURI}`);
+  });
+}
+
+const clickOn = (id) => document.getElementById(id).click();
+
+test('the game plays, saves, shares and keeps its session, and the viewer lists it, opens, plays and steps, within the policy', async () => {
+  const game = await openGame(engine, site, '', 1, [countViolations]);
+  await game.keyboard.down('ArrowRight');
+  await game.keyboard.down('Control');
+  await waitForFrames(game, 8);
+  await game.keyboard.up('Control');
+  await game.keyboard.up('ArrowRight');
+  // The download goes nowhere: the button's own work is what is watched.
+  await game.evaluate(() => {
+    HTMLAnchorElement.prototype.click = function () {
+      window.shipSaved = this.download;
+    };
+    document.getElementById('save-session').click();
+  });
+  assert.equal(await game.evaluate(() => window.shipSaved), 'ship-session.script');
+  await game.evaluate(clickOn, 'share-link');
+  await game.waitForFunction(() => document.getElementById('shared-link').value !== '', { timeout: 15000 });
+  const link = await game.evaluate(() => document.getElementById('shared-link').value);
+  assert.deepEqual(await game.evaluate(() => window.shipViolations), [], 'the game page');
+  // It was kept in the browser's storage as it went.
+  assert.equal(await game.evaluate(() => document.getElementById('keep-note').textContent), '');
+  assert.deepEqual(game.problems, []);
+  await game.close();
+
+  // The viewer with no link lists it; with the link, plays it.
+  const viewer = await engine.newPage();
+  await viewer.evaluateOnNewDocument(countViolations);
+  await viewer.goto(`${site.url}watch.html`);
+  await viewer.waitForFunction(() => document.querySelector('#recent-list li') !== null, { timeout: 15000 });
+  assert.deepEqual(await viewer.evaluate(() => window.shipViolations), [], 'the viewer\'s list');
+  await viewer.goto(link);
+  const position = () => viewer.evaluate(() => document.getElementById('position').textContent);
+  await viewer.waitForFunction(() => document.getElementById('position').textContent !== '', { timeout: 15000 });
+  assert.match(await position(), /^frame 1 of \d+$/);
+  await viewer.evaluate(clickOn, 'play');
+  await viewer.waitForFunction(() => !/^frame 1 /.test(document.getElementById('position').textContent),
+    { timeout: 15000 });
+  await viewer.evaluate(clickOn, 'play');
+  await viewer.evaluate(clickOn, 'back');
+  await viewer.evaluate(clickOn, 'on');
+  assert.deepEqual(await viewer.evaluate(() => window.shipViolations), [], 'the viewer');
+  await viewer.close();
 });

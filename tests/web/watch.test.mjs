@@ -11,7 +11,9 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { deflateRawSync, inflateRawSync } from 'node:zlib';
-import { launchChromium, openGame, pngPicture, serve, shippedSite, waitForFrames } from './game_page.mjs';
+import {
+  heedProblems, launchChromium, openGame, pngPicture, serve, shippedSite, waitForFrames,
+} from './game_page.mjs';
 import { buttonBox, openPhone } from './phone.mjs';
 import { runProgram as run } from './run_program.mjs';
 
@@ -50,12 +52,7 @@ function linkTo(script, frame) {
 }
 
 async function openViewer(address = 'watch.html') {
-  const page = await chromium.browser.newPage();
-  page.problems = [];
-  page.on('pageerror', (error) => page.problems.push(error.message));
-  page.on('console', (message) => {
-    if (message.type() === 'error') page.problems.push(message.text());
-  });
+  const page = heedProblems(await chromium.browser.newPage());
   await page.goto(site.url + address);
   return page;
 }
@@ -307,4 +304,31 @@ test('on a phone the session\'s buttons are over the field, and a tap on "Share 
   await assertPlays(await page.$eval('#shared-link', (field) => field.value));
   assert.deepEqual(page.problems, []);
   await page.close();
+});
+
+test('a bad link opened in a tab that shows a session takes its place: only the message stays', async () => {
+  for (const bad of [
+    { hash: '#s=ab$cd', line: 'The link is damaged: its session is not base64url' },
+    { hash: `#s=${deflateRawSync(session).toString('base64url')}&f=0`,
+      line: 'The link is damaged: its frame "0" is not a frame number' },
+    { hash: '#f=3', line: 'The link is damaged: it holds no session' },
+  ]) {
+    const page = await openViewer(linkTo(session, 5));
+    await waitForSession(page);
+    await page.evaluate((hash) => {
+      location.hash = hash;
+    }, bad.hash);
+    await page.waitForFunction(() => document.getElementById('message').textContent !== '', { timeout: 15000 });
+    const now = await shown(page);
+    assert.deepEqual([now.message, now.viewing, now.width, now.height], [bad.line, false, 0, 0], bad.hash);
+    // Nothing of the old session can be reached: its controls are gone
+    // with it, and the keys step nothing.
+    assert.equal(await page.$('::-p-aria([name="Play"][role="button"])'), null, bad.hash);
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press(' ');
+    const after = await shown(page);
+    assert.deepEqual([after.viewing, after.width, after.message], [false, 0, bad.line], bad.hash);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  }
 });

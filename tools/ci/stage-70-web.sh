@@ -2,8 +2,10 @@
 # The browser build and its tests: builds build-web/ (tools/build-web.sh),
 # installs the browser tests' npm packages from their lockfile, and runs the
 # web tests: the page and its keys in each browser engine (Chromium, Firefox,
-# WebKit), its pads and touch controls, and the site installed and offline
-# in headless Chromium, its frame rate
+# WebKit) with its security policy, the site in a game portal's frame
+# (Chromium, Firefox), its pads and touch controls, the viewer on a phone,
+# axe-core's audit, the sessions kept in the browser, and the site installed
+# and offline in headless Chromium, its frame rate
 # in each engine, and the replay tool under node against the native one that
 # tools/test.sh built (build/, or $BUILD_DIR). Then, as a smoke test that
 # judges no timing, the wasm frame against the native one, the page's
@@ -21,7 +23,7 @@ tools/build-web.sh -DSHIP_BUILD_TESTS=ON -DSHIP_NATIVE_REPLAY="$native/ship-repl
 # The page's suites take the one browser in turn (their RESOURCE_LOCK); the
 # replay tool under node needs none and runs beside them.
 ctest --test-dir build-web --output-on-failure -j2 \
-  -R '^web\.([a-z]+\.(page|keys)|pad|touch|fit|session|offline|watch|replay)$'
+  -R '^web\.([a-z]+\.(page|keys|portal)|pad|touch|fit|session|offline|watch|watch_phone|access|kept|replay)$'
 # Verbose, so that the figures show, or why the machine was too busy to judge.
 # Alone: timings want the machine to themselves.
 ctest --test-dir build-web --verbose -R '^web\.[a-z]+\.frame_rate$'
