@@ -151,8 +151,11 @@ test('Full screen works in a frame that allows it, and is not offered in one tha
   const button = await inFrame(allowed.page, allowed.game, 'fullscreen');
   assert.ok(button.box.width > 0, 'no Full screen button in a frame that allows it');
   await allowed.page.mouse.click(button.x, button.y);
-  await allowed.game.waitForFunction(() => document.fullscreenElement !== null, { timeout: 15000 });
-  assert.ok(await allowed.game.evaluate(() => document.documentElement.classList.contains('full')));
+  // The element is set before fullscreenchange reaches the page, which
+  // then lays the field out for the whole screen.
+  await allowed.game.waitForFunction(
+    () => document.fullscreenElement !== null && document.documentElement.classList.contains('full'),
+    { timeout: 15000 });
   await allowed.page.close();
 
   const refused = await openPortal('?allow=');
