@@ -229,6 +229,17 @@ export async function pngPicture(browser, file) {
 export const Red = 0xff0000;
 export const White = 0xffffff;
 
+// Angles frame by frame as one turn that goes on past a half turn, not
+// back from pi to -pi: a busy machine may hold a key for more frames.
+export function unwound(angles) {
+  const turned = [angles[0]];
+  for (let i = 1; i < angles.length; i++) {
+    const step = angles[i] - angles[i - 1];
+    turned.push(turned[i - 1] + step - 2 * Math.PI * Math.round(step / (2 * Math.PI)));
+  }
+  return turned;
+}
+
 // The ship's outline among a frame's lit pixels: which way its nose points,
 // in radians clockwise from up, from the red sides against the white base.
 export function noseAngle(frame, near = { x: 200, y: 200 }, reach = 14) {

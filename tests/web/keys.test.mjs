@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { launchEngine, onlyIn } from './engines.mjs';
 import {
-  noseAngle, openGame, picture, recordFrames, samePicture, serve, shippedSite, shotsIn, standsStill,
+  noseAngle, openGame, picture, recordFrames, samePicture, serve, shippedSite, shotsIn, standsStill, unwound,
   waitForFrames,
 } from './game_page.mjs';
 
@@ -30,16 +30,6 @@ async function hold(page, key, frames) {
   await page.keyboard.up(key);
 }
 
-// Angles frame by frame as one turn that goes on past a half turn, not
-// back from pi to -pi: a busy machine may hold a key for more frames.
-function unwound(angles) {
-  const turned = [angles[0]];
-  for (let i = 1; i < angles.length; i++) {
-    const step = angles[i] - angles[i - 1];
-    turned.push(turned[i - 1] + step - 2 * Math.PI * Math.round(step / (2 * Math.PI)));
-  }
-  return turned;
-}
 
 for (const [key, sign] of [['ArrowRight', 1], ['ArrowLeft', -1]]) {
   test(`${key} turns the ship while held and stops on release`, async () => {

@@ -7,7 +7,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  launchChromium, noseAngle, openGame, recordFrames, serve, shippedSite, shotsIn, standsStill,
+  launchChromium, noseAngle, openGame, recordFrames, serve, shippedSite, shotsIn, standsStill, unwound,
   waitForFrames,
 } from './game_page.mjs';
 
@@ -81,12 +81,20 @@ async function openWithPad() {
 
 const pad = (page, call, ...args) => page.evaluate((c, a) => window.shipPads[c](...a), call, args);
 
+// How far the nose turned from the first picture to the last.
+function turnedBy(frames) {
+  const angles = unwound(frames.map((frame) => noseAngle(frame)));
+  return angles.at(-1) - angles[0];
+}
+
 function checkTurn(frames, sign, what) {
-  const angles = frames.map((frame) => noseAngle(frame));
-  assert.ok(angles.at(-1) * sign > 3 * TurnStep, `${what}: turned to ${angles.at(-1)} rad`);
+  // Unwound: on a busy machine the turn may pass pi, where the angle wraps.
+  const angles = unwound(frames.map((frame) => noseAngle(frame)));
   for (let i = 1; i < angles.length; i++) {
     assert.ok((angles[i] - angles[i - 1]) * sign >= -0.05, `${what}: frame ${i} turned back: ${angles}`);
   }
+  const turned = angles.at(-1) - angles[0];
+  assert.ok(turned * sign > 3 * TurnStep, `${what}: turned by ${turned} rad`);
 }
 
 test('D-pad right turns the ship while held and stops on release', async () => {
@@ -208,8 +216,8 @@ test('a pad pulled out mid-turn stops the turn; another plugged in plays, one of
   await pad(page, 'plugIn', 1);
   await pad(page, 'axis', 1, StickX, -1);
   const turning = await recordFrames(page, () => waitForFrames(page, 6));
-  const angles = turning.map((frame) => noseAngle(frame));
-  assert.ok(angles.at(-1) < angles[0] - 3 * TurnStep, `the new pad turned from ${angles[0]} to ${angles.at(-1)}`);
+  const turned = turnedBy(turning);
+  assert.ok(turned < -3 * TurnStep, `the new pad turned by ${turned} rad`);
   await page.close();
 });
 
@@ -234,10 +242,7 @@ test('a pad counts only while the page has the keyboard, and a control still hel
   await other.close();
   const back = await recordFrames(page, () => waitForFrames(page, 6), 10);
   assert.ok(back.every((frame) => shotsIn(frame).length === 0), 'the pad fired with the keyboard elsewhere');
-  // Turned by how much, across the wrap from pi to -pi.
-  const angles = back.map((frame) => noseAngle(frame));
-  const turned = angles.slice(1).reduce((sum, angle, i) =>
-    sum + ((angle - angles[i] + 3 * Math.PI) % (2 * Math.PI)) - Math.PI, 0);
-  assert.ok(turned > 2 * TurnStep, `D-pad right, still held, turned by ${turned} rad: ${angles}`);
+  const turned = turnedBy(back);
+  assert.ok(turned > 2 * TurnStep, `D-pad right, still held, turned by ${turned} rad`);
   await page.close();
 });

@@ -20,8 +20,7 @@ native=$PWD/${BUILD_DIR:-build}
 tools/build-web.sh -DSHIP_BUILD_TESTS=ON -DSHIP_NATIVE_REPLAY="$native/ship-replay" \
   -DSHIP_WINDOWS_BUILD="$PWD/${WINDOWS_BUILD_DIR:-build-windows}"
 (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
-# The page's suites take the one browser in turn (their RESOURCE_LOCK); the
-# replay tool under node needs none and runs beside them.
+# Two suites at a time: each has its own browser, site server and display.
 ctest --test-dir build-web --output-on-failure -j2 \
   -R '^web\.([a-z]+\.(page|keys|portal)|pad|touch|fit|session|offline|watch|watch_phone|access|kept|replay)$'
 # Verbose, so that the figures show, or why the machine was too busy to judge.
