@@ -29,6 +29,23 @@ std::string CheckClipRequest(const ClipRequest& request) {
     return {};
 }
 
+std::string ClipEnds(const ClipRequest& request, long long frames, long long& last) {
+    if (std::string error = CheckClipRequest(request); !error.empty()) {
+        return error;
+    }
+    if (frames <= 0) {
+        return "the session has no frames to make a clip of";
+    }
+    for (const std::optional<long long>& end : {request.first, request.last}) {
+        if (end && *end > frames) {
+            return "frame " + std::to_string(*end) + " is past the end of the session (" +
+                   Frames(frames) + ")";
+        }
+    }
+    last = request.last.value_or(frames);
+    return {};
+}
+
 std::string PlanClip(const platform::ReplayScript& script, const ClipRequest& request,
                      ClipPlan& plan) {
     if (std::string error = CheckClipRequest(request); !error.empty()) {
@@ -49,20 +66,15 @@ std::string PlanClip(const platform::ReplayScript& script, const ClipRequest& re
         }
     });
     runtime.Run(window);
-    if (frames == 0) {
-        return "the session has no frames to make a clip of";
-    }
-    for (const long long end : {first, last}) {
-        if (end > frames) {
-            return "frame " + std::to_string(end) + " is past the end of the session (" +
-                   Frames(frames) + ")";
-        }
+    long long lastFrame = 0;
+    if (std::string error = ClipEnds(request, frames, lastFrame); !error.empty()) {
+        return error;
     }
     // Every frame is drawn at its size before it goes on the canvas.
     if (std::string tooLarge = platform::PictureTooLarge(width, height); !tooLarge.empty()) {
         return "the clip's canvas of " + tooLarge;
     }
-    plan = {first, last == 0 ? frames : last, width, height};
+    plan = {first, lastFrame, width, height};
     return {};
 }
 

@@ -28,6 +28,11 @@ struct ClipPlan {
 // first after the last), as one line; an empty string when nothing is.
 [[nodiscard]] std::string CheckClipRequest(const ClipRequest& request);
 
+// Checks the ends asked for against a session of `frames` frames. Returns
+// an empty string with the clip's last frame in `last`, or one line saying
+// why there is no such clip.
+[[nodiscard]] std::string ClipEnds(const ClipRequest& request, long long frames, long long& last);
+
 // Plays the session through once, without drawing, to find the clip's
 // frames and canvas. Returns an empty string with `plan` filled in, or one
 // line saying why there is no such clip (the request's own faults, an end
