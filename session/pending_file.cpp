@@ -1,6 +1,10 @@
 #include "session/pending_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -12,6 +16,34 @@ namespace {
 // Names tried beside the path, PATH.part, PATH.part1, ...: a file that is
 // already there (another run's, or the player's own) is never touched.
 constexpr int AsideNamesTried = 100;
+
+// Made anew, or not at all, through open's O_EXCL: fopen's "x" is C11's,
+// which Windows' own C library (msvcrt.dll) does not know (Wine's ignores
+// it and empties the file that is there). Windows' library also writes each
+// '\n' as "\r\n" unless told the file is binary.
+#ifdef O_BINARY
+constexpr int CreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_BINARY;
+#else
+constexpr int CreateFlags = O_WRONLY | O_CREAT | O_EXCL;
+#endif
+// What the folder's defaults (umask) leave of rw-rw-rw-.
+constexpr int CreateMode = 0666;
+
+std::FILE* CreateAnew(const std::string& path) {
+    const int fd = ::open(path.c_str(), CreateFlags, CreateMode);
+    if (fd < 0) {
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (file == nullptr) {
+        const int error = errno;
+        ::close(fd);
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        errno = error;
+    }
+    return file;
+}
 
 std::string AsideName(const std::string& path, int attempt) {
     return path + ".part" + (attempt == 0 ? std::string() : std::to_string(attempt));
@@ -31,8 +63,7 @@ std::unique_ptr<PendingFile> PendingFile::Open(const std::string& path, std::str
     }
     for (int attempt = 0; attempt < AsideNamesTried; ++attempt) {
         std::string aside = AsideName(path, attempt);
-        // "x": made anew, or not at all.
-        std::FILE* file = std::fopen(aside.c_str(), "wbx");
+        std::FILE* file = CreateAnew(aside);
         if (file != nullptr) {
             return std::unique_ptr<PendingFile>(new PendingFile(path, std::move(aside), file));
         }

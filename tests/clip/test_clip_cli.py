@@ -174,10 +174,16 @@ class ClipTest(unittest.TestCase):
         clip = os.path.join(self.dir, "clip.gif")
         with open(clip, "wb") as out:
             out.write(b"an older clip\n")
+        # The name the clip is first written under, taken by a file of the
+        # player's own: it is left as it is.
+        with open(clip + ".part", "wb") as out:
+            out.write(b"the player's own\n")
         self.replay_ok("--gif", clip, "--from", "2", "--to", "2", script=b"wait 25\nwait 25\n")
         with open(clip, "rb") as made:
             self.assertTrue(made.read().startswith(GIF_SIGNATURE))
-        self.assertEqual(os.listdir(self.dir), ["clip.gif"])
+        with open(clip + ".part", "rb") as kept:
+            self.assertEqual(kept.read(), b"the player's own\n")
+        self.assertEqual(sorted(os.listdir(self.dir)), ["clip.gif", "clip.gif.part"])
 
 
 if __name__ == "__main__":
