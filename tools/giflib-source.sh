@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Puts the source of giflib in DIR (default build-web/giflib), for a build
-# whose target has no giflib package (the browser's): Debian's own source
-# package, with Debian's patches applied, of the very version the native
-# build links (libgif-dev), so that a clip made in either is the same bytes.
+# Puts the source of giflib in DIR, for a build whose target has no giflib
+# package (the browser's, Windows'): Debian's own source package, with
+# Debian's patches applied, of the very version the native build links
+# (libgif-dev), so that a clip made in any of them is the same bytes.
 # It comes through apt from the archive this machine's apt already uses,
 # read with a source list of its own (the machine's apt configuration is
 # left as it is), and apt checks it against the archive's signed index.
@@ -10,7 +10,8 @@
 # holds that version.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-dir=$(realpath -m "${1:-build-web/giflib}")
+[ $# -eq 1 ] || { echo "usage: giflib-source.sh DIR" >&2; exit 2; }
+dir=$(realpath -m "$1")
 
 version=$(dpkg-query -W -f='${Version}' libgif-dev 2>/dev/null) || {
   echo "giflib-source: libgif-dev is not installed (tools/install-deps.sh play)" >&2
