@@ -2,9 +2,9 @@
 # The browser build and its tests: builds build-web/ (tools/build-web.sh),
 # installs the browser tests' npm packages from their lockfile, and runs the
 # web tests: the page and its keys in each browser engine (Chromium, Firefox,
-# WebKit), its pads and touch controls, and the site installed and offline
-# in headless Chromium, its frame rate
-# in each engine, and the replay tool under node against the native one that
+# WebKit) and ship-replay's clips as each decodes them, its pads and touch
+# controls, and the site installed and offline in headless Chromium, its
+# frame rate in each engine, and the replay tool under node against the native one that
 # tools/test.sh built (build/, or $BUILD_DIR). Then, as a smoke test that
 # judges no timing, the wasm frame against the native one, the page's
 # processor time and the viewer's seeks in a 10-minute session. The viewer
@@ -21,7 +21,7 @@ tools/build-web.sh -DSHIP_BUILD_TESTS=ON -DSHIP_NATIVE_REPLAY="$native/ship-repl
 # The page's suites take the one browser in turn (their RESOURCE_LOCK); the
 # replay tool under node needs none and runs beside them.
 ctest --test-dir build-web --output-on-failure -j2 \
-  -R '^web\.([a-z]+\.(page|keys)|pad|touch|fit|session|offline|watch|replay)$'
+  -R '^web\.([a-z]+\.(page|keys|clip)|pad|touch|fit|session|offline|watch|replay)$'
 # Verbose, so that the figures show, or why the machine was too busy to judge.
 # Alone: timings want the machine to themselves.
 ctest --test-dir build-web --verbose -R '^web\.[a-z]+\.frame_rate$'
