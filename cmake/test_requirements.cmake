@@ -130,6 +130,14 @@ else()
     endif()
     ship_find_test_python(MODULES "Xlib.ext.xtest" "Xlib.ext.damage" png mpmath
       PACKAGES python3-xlib python3-xlib python3-png python3-mpmath)
+    # ImageMagick decodes the clips of ship-replay --gif. Its convert is
+    # taken from beside its identify: another convert may come first on PATH.
+    ship_test_program(SHIP_IDENTIFY identify imagemagick)
+    if(SHIP_IDENTIFY)
+      get_filename_component(ship_imagemagick_dir ${SHIP_IDENTIFY} DIRECTORY)
+      set(SHIP_CONVERT ${ship_imagemagick_dir}/convert CACHE FILEPATH
+        "ImageMagick's convert, which composes a clip's frames for the tests")
+    endif()
     # The window tests' display servers and window manager, and valgrind.
     ship_test_program(SHIP_WESTON weston weston)
     ship_test_program(SHIP_OPENBOX openbox openbox)

@@ -2,6 +2,14 @@
 
 namespace platform {
 
+std::string PictureTooLarge(int width, int height) {
+    if (static_cast<std::int64_t>(width) * height <= MaxPictureArea) {
+        return {};
+    }
+    return std::to_string(width) + " x " + std::to_string(height) +
+           " pixels is more than a picture may have (" + std::to_string(MaxPictureArea) + ")";
+}
+
 void PaintFrame(SoftwareFrame& picture, int width, int height, std::span<const DrawCall> calls) {
     // A frame starts with its clear; one kept without it (never, from the
     // game) still starts from background rather than from the last picture.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "game/runtime.h"
 #include "platform/software_frame.h"
@@ -17,6 +18,15 @@ struct DrawCall {
 
     friend bool operator==(const DrawCall&, const DrawCall&) = default;
 };
+
+// The most pixels one picture of a frame may have: a 16384 x 4096 window,
+// or four screens of 8K side by side. A script can state a larger window;
+// its frames are refused rather than drawn into gigabytes.
+inline constexpr std::int64_t MaxPictureArea = std::int64_t{1} << 26;
+
+// Why a picture of `width` x `height` pixels is refused ("W x H pixels is
+// more than a picture may have (N)"), or an empty string when it is not.
+[[nodiscard]] std::string PictureTooLarge(int width, int height);
 
 // A frame's kept calls turned into the picture a window showed: `picture`
 // becomes `width` x `height` pixels of background (no pixels at all for a

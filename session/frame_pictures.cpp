@@ -49,10 +49,8 @@ std::string FramePictures::Frame(int width, int height,
     if (width <= 0 || height <= 0) {
         return {};
     }
-    if (static_cast<std::int64_t>(width) * height > MaxPictureArea) {
-        return CannotWrite(path, std::to_string(width) + " x " + std::to_string(height) +
-                                     " pixels is more than a picture may have (" +
-                                     std::to_string(MaxPictureArea) + ")");
+    if (const std::string tooLarge = platform::PictureTooLarge(width, height); !tooLarge.empty()) {
+        return CannotWrite(path, tooLarge);
     }
     platform::PaintFrame(picture_, width, height, drawing);
     return png::WritePngFile(path, picture_.Buffer(), png::Alpha::Opaque);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,11 +13,6 @@ namespace ship::replay {
 // DIR/frame-NNNNNN.png (numbered from 1, like the report's frame lines).
 class FramePictures {
   public:
-    // The most pixels one picture may have: a 16384 x 4096 window, or four
-    // screens of 8K side by side. A script can state a larger window; its
-    // frames are refused rather than drawn into gigabytes.
-    static constexpr std::int64_t MaxPictureArea = std::int64_t{1} << 26;
-
     // Makes sure pictures can be written in `dir`, making the folder if it
     // is missing. Returns an empty string, or one line naming the folder and
     // what is wrong.

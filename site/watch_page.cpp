@@ -4,9 +4,12 @@
 // pixels drawn by the session's SessionView. See watch_page.js. The entry points
 // are exported by the site's CMakeLists.txt.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "session/session_view.h"
+#include "session/view_clip.h"
 
 // The page's side, in watch_page.js: puts Module.shipWatch in place.
 extern "C" void ship_watch_listen();
@@ -23,6 +26,12 @@ constexpr int MaxScriptBytes = 64 << 20;
 ship::replay::SessionView& View() {
     static ship::replay::SessionView view;
     return view;
+}
+
+// The last clip made, for the page to take.
+std::vector<std::uint8_t>& ClipBytes() {
+    static std::vector<std::uint8_t> bytes;
+    return bytes;
 }
 
 // The script's text, written here by the page before it is read.
@@ -81,6 +90,42 @@ int ship_watch_width() {
 
 int ship_watch_height() {
     return View().Picture().Height();
+}
+
+// Makes a clip of frames `first` to `last` (0: the session's first or
+// last) as a GIF, with the encoder of ship-replay --gif: the same bytes for
+// the same frames. Returns an empty string, or the line that says why there
+// is none, valid until the next call. The clip's bytes are at
+// ship_watch_clip_bytes(), ship_watch_clip_size() of them, until the next
+// clip; the picture is left at frame `last`, so the page shows its frame
+// again.
+const char* ship_watch_clip(int first, int last) {
+    static std::string error;
+    std::vector<std::uint8_t>& bytes = ClipBytes();
+    bytes.clear();
+    ship::replay::ClipRequest request;
+    if (first != 0) {
+        request.first = first;
+    }
+    if (last != 0) {
+        request.last = last;
+    }
+    error = ship::replay::ClipFromView(View(), request, [&](std::span<const std::uint8_t> more) {
+        bytes.insert(bytes.end(), more.begin(), more.end());
+        return std::string();
+    });
+    if (!error.empty()) {
+        std::vector<std::uint8_t>().swap(bytes);
+    }
+    return error.c_str();
+}
+
+const std::uint8_t* ship_watch_clip_bytes() {
+    return ClipBytes().data();
+}
+
+int ship_watch_clip_size() {
+    return static_cast<int>(ClipBytes().size());
 }
 
 }  // extern "C"

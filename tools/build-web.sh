@@ -10,12 +10,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build-web}
 
-if ! command -v emcmake >/dev/null; then
+# Emscripten, and dpkg-source, which unpacks giflib's source (below).
+missing=()
+command -v emcmake >/dev/null || missing+=(emscripten)
+command -v dpkg-source >/dev/null || missing+=(dpkg-dev)
+if [ ${#missing[@]} -gt 0 ]; then
   sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  echo "build-web: installing emscripten"
+  echo "build-web: installing ${missing[*]}"
   "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends emscripten
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 # Debian's emscripten runs its JavaScript tools on node, which does not look
@@ -33,13 +37,19 @@ fi
 
 # The site's icons are drawn during the build by the icon tool, which runs
 # here, so it is built for this machine first, with the native build's
-# packages (installed when missing).
+# packages (installed when missing; libgif-dev names giflib's version).
 tools/install-deps.sh play
 cmake -S . -B "$build/host" -DSHIP_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build/host" -j"$(nproc)" --target ship-icon
 icon_tool=$(realpath -m "$build/host/ship-icon")
 [ -x "$icon_tool" ] || { echo "build-web: the icon tool was not built as $icon_tool" >&2; exit 1; }
 
-emcmake cmake -S . -B "$build" -DSHIP_WERROR=ON -DSHIP_HOST_ICON_TOOL="$icon_tool" "$@" >/dev/null
+# The clips' giflib has no package for the browser: it is built from
+# Debian's source of the version the native build links, fetched through
+# apt once into the build folder.
+giflib=$(tools/giflib-source.sh "$build/giflib")
+
+emcmake cmake -S . -B "$build" -DSHIP_WERROR=ON -DSHIP_HOST_ICON_TOOL="$icon_tool" \
+  -DSHIP_GIFLIB_SOURCE="$giflib" "$@" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 echo "build-web: the site is in $build/site/; tools/play-web.sh serves it"

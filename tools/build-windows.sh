@@ -21,8 +21,13 @@ cmake --build "$build/host" -j"$jobs" --target ship-icon ship-replay
 icon_tool=$(find "$build/host" -name ship-icon -type f -perm -u+x -print -quit)
 [ -n "$icon_tool" ] || { echo "build-windows: the icon tool was not built under $build/host" >&2; exit 1; }
 
+# The clips' giflib has no MinGW package: it is built from Debian's source
+# of the version the native build links, fetched through apt once into the
+# build folder, as for the browser.
+giflib=$(tools/giflib-source.sh "$build/giflib")
+
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DSHIP_HOST_ICON_TOOL="$(realpath "$icon_tool")" "$@" >/dev/null
+  -DSHIP_HOST_ICON_TOOL="$(realpath "$icon_tool")" -DSHIP_GIFLIB_SOURCE="$giflib" "$@" >/dev/null
 cmake --build "$build" -j"$jobs"
 zip=$(sed -n 's/^SHIP_WINDOWS_ZIP:INTERNAL=//p' "$build/CMakeCache.txt")
 tools/release/windows-zip.sh "$build" "$zip"

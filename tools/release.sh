@@ -93,8 +93,10 @@ build "$arm64" -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
   -DSHIP_HOST_ICON_TOOL="$host_icon_tool"
 
 step "Windows cross build in $windows"
+# giflib from Debian's source, as tools/build-windows.sh builds it.
 build "$windows" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DSHIP_HOST_ICON_TOOL="$host_icon_tool"
+  -DSHIP_HOST_ICON_TOOL="$host_icon_tool" \
+  -DSHIP_GIFLIB_SOURCE="$(tools/giflib-source.sh "$windows/giflib")"
 
 step "browser build in $web"
 if [ -f "$web/CMakeCache.txt" ]; then

@@ -15,6 +15,18 @@ namespace {
 constexpr int UsageError = 2;
 constexpr int RecordingFailed = 1;
 constexpr const char* Usage = "usage: ship-record FILE (the session is written to FILE)";
+constexpr const char* Help =
+    "usage: ship-record FILE\n"
+    "Plays the game in its window and writes the session to FILE as a script\n"
+    "that ship-replay plays back frame for frame. Close the window to finish.\n"
+    "\n"
+    "  --help       this text\n"
+    "  --version    the version\n"
+    "\n"
+    "Exit status: 0 when the player closed the window, 1 when the window cannot\n"
+    "open or FILE cannot be written mid-session, 2 for a bad command line or a\n"
+    "FILE that cannot be written, said before any window opens.\n"
+    "Manual page: ship-record(6).\n";
 
 int Fail(int status, const std::string& line) {
     std::fprintf(stderr, "ship-record: %s\n", line.c_str());
@@ -64,7 +76,11 @@ int Record(ship::record::ScriptFile& file) {
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::string_view(argv[1]) == "--help") {
-        std::printf("%s\n", Usage);
+        std::fputs(Help, stdout);
+        return 0;
+    }
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::printf("ship-record %s\n", SHIP_VERSION);
         return 0;
     }
     std::string path;

@@ -1,9 +1,12 @@
 """ship-record and ship-replay --png on bad input, and the file and folder
 they are given, with no display at all: one line on stderr and status 2 for
 what is wrong with the command line, status 1 for a picture that cannot be
-written, and nothing touched that was not theirs to touch.
+written, and nothing touched that was not theirs to touch. Their manners:
+--help and --version on standard output with status 0, and ship-replay's
+script from a file as from standard input.
 
-usage: test_record_cli.py (SHIP_RECORD and SHIP_REPLAY hold the programs)
+usage: test_record_cli.py (SHIP_RECORD and SHIP_REPLAY hold the programs,
+SHIP_VERSION the version they say)
 """
 
 import os
@@ -79,6 +82,53 @@ class CommandLineTest(unittest.TestCase):
         self.assertFalse(os.path.exists(os.path.dirname(missing_folder)))
         with open(self.plain_file, encoding="utf-8") as kept:
             self.assertEqual(kept.read(), "not a folder\n")
+
+    def test_help_and_version_go_to_standard_output(self):
+        version = os.environ["SHIP_VERSION"]
+        for name, path in (("ship-record", self.record), ("ship-replay", self.replay)):
+            with self.subTest(name):
+                # Asked for with no display: nothing else is tried.
+                helped = run([path, "--help"])
+                self.assertEqual((helped.returncode, helped.stderr), (0, b""))
+                text = helped.stdout.decode()
+                self.assertTrue(text.startswith(f"usage: {name} "), text)
+                self.assertIn("--version", text)
+                self.assertIn(f"{name}(6)", text)
+                said = run([path, "--version"])
+                self.assertEqual((said.returncode, said.stderr), (0, b""))
+                self.assertEqual(said.stdout.decode(), f"{name} {version}\n")
+
+    def test_the_script_comes_from_a_file_as_from_standard_input(self):
+        text = b"down 17\ndown 39\nwait 25\nwait 25\nup 39\nsize 50 40\nwait 25\n"
+        script = os.path.join(self.dir, "session.script")
+        with open(script, "wb") as out:
+            out.write(text)
+        piped = run([self.replay, "--shots", "--draw"], text)
+        self.assertEqual(piped.returncode, 0, piped.stderr)
+        self.assertEqual(piped.stdout.count(b"\nframe "), 2)
+        for argv, given in (([script, "--draw"], None), (["-", "--draw"], text),
+                            (["--draw", "--", script], None)):
+            with self.subTest(argv):
+                result = run([self.replay, "--shots", *argv], given)
+                self.assertEqual((result.returncode, result.stderr), (0, b""))
+                self.assertEqual(result.stdout, piped.stdout)
+
+    def test_a_script_that_cannot_be_read_gets_one_line_and_status_2(self):
+        bad = os.path.join(self.dir, "bad.script")
+        with open(bad, "w", encoding="utf-8") as out:
+            out.write("wait 25\nfly 3\n")
+        missing = os.path.join(self.dir, "missing.script")
+        cases = {
+            "a missing file": ([missing], ["cannot read " + missing, "No such file or directory"]),
+            "a folder": ([self.dir], ["cannot read " + self.dir, "Is a directory"]),
+            "a bad line": ([bad], [bad + ": line 2: "]),
+            "two scripts": ([bad, missing], [f"unexpected argument '{missing}'"]),
+        }
+        for case, (argv, words) in cases.items():
+            with self.subTest(case):
+                result = run([self.replay, *argv])
+                self.assert_one_line(result, 2, "ship-replay: ", *words)
+                self.assertEqual(result.stdout, b"")
 
     def test_a_file_is_replaced_only_when_the_recording_starts(self):
         # The window cannot open here: the backend says why, and the file at

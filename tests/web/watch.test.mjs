@@ -94,6 +94,19 @@ async function seekTo(page, frame) {
   }, frame);
 }
 
+// The first frames of the session's window at a new size, from the sizes
+// of ship-replay's pictures (a PNG's width and height are at bytes 16 and 20).
+async function resizedFrames() {
+  const sizes = await Promise.all([...drawn.keys()].sort((a, b) => a - b).map(async (n) => {
+    const bytes = await readFile(drawn.get(n));
+    return [n, bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
+  }));
+  const resized = sizes.filter(([, w, h], i) => i > 0 && (w !== sizes[i - 1][1] || h !== sizes[i - 1][2]))
+    .map(([n]) => n);
+  assert.ok(resized.length >= 2, 'the session should resize its window twice');
+  return resized;
+}
+
 // The frame on view is ship-replay's picture of frame `frame`, or, for a
 // frame of no area (no file), an empty canvas.
 async function assertFrame(page, frame, frames) {
@@ -113,13 +126,7 @@ async function assertFrame(page, frame, frames) {
 // and the step buttons.
 async function checkFrames(page) {
   const frames = Math.max(...drawn.keys());
-  const sizes = await Promise.all([...drawn.keys()].sort((a, b) => a - b).map(async (n) => {
-    const bytes = await readFile(drawn.get(n));
-    return [n, bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
-  }));
-  const resized = sizes.filter(([, w, h], i) => i > 0 && (w !== sizes[i - 1][1] || h !== sizes[i - 1][2]))
-    .map(([n]) => n);
-  assert.ok(resized.length >= 2, 'the session should resize its window twice');
+  const resized = await resizedFrames();
   for (const frame of [1, resized[0], frames, resized[1], resized[0] + 1]) {
     await seekTo(page, frame);
     await assertFrame(page, frame, frames);
@@ -172,6 +179,35 @@ test('a frame of a window shrunk to nothing shows as empty', async () => {
   assert.deepEqual([now.width, now.height, now.message], [0, 0, '']);
   await page.keyboard.press('ArrowRight');
   assert.deepEqual([(await shown(page)).width, (await shown(page)).height], [100, 80]);
+  await page.close();
+});
+
+test('the viewer\'s program makes ship-replay --gif\'s clip of the same frames, byte for byte', async () => {
+  const page = await openViewer(linkTo(session, 1));
+  await waitForSession(page);
+  const resized = await resizedFrames();
+  // The whole session (0 and 0: its first and last frames), and a range
+  // across both resizes.
+  for (const [first, last] of [[0, 0], [resized[0] - 3, resized[1] + 3]]) {
+    const file = path.join(work, `clip-${first}-${last}.gif`);
+    const range = first ? ['--from', `${first}`, '--to', `${last}`] : [];
+    const native = await run(nativeReplay, ['--gif', file, ...range], session);
+    assert.equal(native.status, 0, native.stderr);
+    const made = await page.evaluate((from, to) => {
+      const program = window.Module;
+      const heap = () => program.HEAPU8;
+      let line = '';
+      for (let at = program._ship_watch_clip(from, to); heap()[at]; at++) line += String.fromCharCode(heap()[at]);
+      const start = program._ship_watch_clip_bytes();
+      let binary = '';
+      for (const byte of heap().subarray(start, start + program._ship_watch_clip_size())) binary += String.fromCharCode(byte);
+      return { line, base64: btoa(binary) };
+    }, first, last);
+    assert.equal(made.line, '', `frames ${first} to ${last}`);
+    assert.ok(Buffer.from(made.base64, 'base64').equals(await readFile(file)),
+      `the viewer's clip of frames ${first} to ${last} is not ship-replay's`);
+  }
+  assert.deepEqual(page.problems, []);
   await page.close();
 });
 

@@ -1,5 +1,6 @@
 """The players' .zip and the programs in it, as a Windows machine would get
-them: the three programs, the README and the licence in one folder; programs
+them: the three programs, the README, the licence and giflib's (linked into
+ship-replay.exe) in one folder; programs
 that need no DLL but Windows' own; the game a windowed program, the replay
 tool and the recorder console ones; a version resource naming its program in
 each and, in the game, the icon drawn by the same code as the Linux icons;
@@ -59,12 +60,14 @@ class WindowsPackageTest(unittest.TestCase):
         return subprocess.run(["wrestool", "--extract", "--raw", "--type=version",
                                self.program(name)], check=True, capture_output=True).stdout
 
-    def test_one_folder_with_the_programs_the_readme_and_the_licence(self):
+    def test_one_folder_with_the_programs_the_readme_and_the_licences(self):
         folder = os.path.splitext(os.path.basename(ZIP))[0]
         # The folder's own entry first, as pack_zip.py writes every folder.
         self.assertEqual(self.names, [f"{folder}/{name}" for name in
-                                      ("", "LICENSE.txt", "README.md", "ship-record.exe",
-                                       "ship-replay.exe", "ship.exe")])
+                                      ("", "LICENSE.txt", "README.md", "giflib-COPYING.txt",
+                                       "ship-record.exe", "ship-replay.exe", "ship.exe")])
+        with open(self.program("giflib-COPYING.txt"), encoding="utf-8") as notice:
+            self.assertIn("The GIFLIB distribution is Copyright", notice.read())
 
     def test_programs_need_only_windows_own_dlls(self):
         for name, subsystem in (("ship.exe", "Windows GUI"), ("ship-replay.exe", "Windows CUI"),

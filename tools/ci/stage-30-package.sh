@@ -17,8 +17,8 @@ build=$(cd "${BUILD_DIR:-build}" && pwd)
 # for another python3 that may come first on PATH.
 python=/usr/bin/python3
 
-# What the build installs (version, app_id, programs, icon_sizes, man_pages),
-# as packaging/CMakeLists.txt wrote it down.
+# What the build installs (version, app_id, programs, icon_sizes, man_pages,
+# completions), as packaging/CMakeLists.txt wrote it down.
 facts=$build/package-facts.sh
 [ -f "$facts" ] || { echo "package: $facts is missing: configure the build first" >&2; exit 1; }
 # shellcheck source=/dev/null
@@ -39,6 +39,9 @@ for size in "${icon_sizes[@]}"; do
 done
 for page in "${man_pages[@]}"; do
   shared_files+=("share/man/$page")
+done
+for completion in "${completions[@]}"; do
+  shared_files+=("share/$completion")
 done
 home_files=("${shared_files[@]}")
 deb_files=(usr/share/doc/ship/changelog.gz)
@@ -72,7 +75,7 @@ fail() {
 # PROGRAMS_DIR is where its programs are; PATH_LIST is the PATH a desktop
 # session there has, on which the desktop entry's command must find the game.
 check_install() {
-  local prefix=$1 programs_dir=$2 path_list=$3 program
+  local prefix=$1 programs_dir=$2 path_list=$3 program completion
   local desktop=$prefix/share/applications/$app_id.desktop
   desktop-file-validate "$desktop" || fail "desktop entry does not validate"
   grep -qx "Icon=$app_id" "$desktop" || fail "desktop entry's icon is not $app_id"
@@ -100,6 +103,16 @@ check_install() {
   printf 'wait 25\ndown 17\nwait 25\n' | "$programs_dir/ship-replay" --shots >"$scratch/replay.out" ||
     fail "the installed ship-replay failed"
   grep -q '^shot 0 ' "$scratch/replay.out" || fail "the installed ship-replay printed no shot"
+  # and makes a clip of it.
+  printf 'wait 25\ndown 17\nwait 25\n' | "$programs_dir/ship-replay" --gif "$scratch/clip.gif" >/dev/null ||
+    fail "the installed ship-replay made no clip"
+  [ "$(head -c 6 "$scratch/clip.gif")" = GIF89a ] || fail "the installed ship-replay's clip is not a GIF"
+  # Each completion, sourced as bash-completion would, completes its program.
+  for completion in "${completions[@]}"; do
+    program=${completion##*/}
+    bash -c 'source "$1" && complete -p "$2"' bash "$prefix/share/$completion" "$program" >/dev/null ||
+      fail "$prefix/share/$completion does not complete $program"
+  done
 }
 
 # Exactly the files listed: nothing missing, nothing a dependency's install
@@ -138,6 +151,8 @@ changelog_version=$(dpkg-parsechangelog -l packaging/debian/changelog -S Version
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 grep -Eq '(^|, )libsdl2-2\.0-0( |,|$)' <<<"$depends" || fail "the package does not depend on libsdl2-2.0-0"
+# ship-replay --gif writes its clips through giflib.
+grep -Eq '(^|, )libgif7( |,|$)' <<<"$depends" || fail "the package does not depend on libgif7"
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {sub(/^\.\//, "", $6); print $6}' | sort |
   check_file_list "the package" deb_files
 

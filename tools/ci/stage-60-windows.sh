@@ -2,8 +2,8 @@
 # The Windows build: cross-built with MinGW-w64 by tools/build-windows.sh into
 # build-windows/ (ship.exe, ship-replay.exe, ship-record.exe, the .zip),
 # then tested under Wine: the tick across the Windows count's wraps, the
-# window procedure, the replay tool byte for byte against the native one
-# (build/ship-replay, or $BUILD_DIR/ship-replay), and the real-window tests
+# window procedure, the replay tool and its clips byte for byte against the
+# native one (build/ship-replay, or $BUILD_DIR/ship-replay), and the real-window tests
 # on private X servers, the frame rate among them and the recorder's
 # sessions, replayed by the native replay tool. Two Wine prefixes serve the
 # whole run: build-windows/wine-prefix for the tests that open windows, which

@@ -2,12 +2,12 @@
 # The browser build and its tests: builds build-web/ (tools/build-web.sh),
 # installs the browser tests' npm packages from their lockfile, and runs the
 # web tests: the page and its keys in each browser engine (Chromium, Firefox,
-# WebKit) with its security policy, the site in a game portal's frame
-# (Chromium, Firefox), its pads and touch controls, the viewer on a phone,
-# axe-core's audit, the sessions kept in the browser, and the site installed
-# and offline in headless Chromium, its frame rate
-# in each engine, and the replay tool under node against the native one that
-# tools/test.sh built (build/, or $BUILD_DIR). Then, as a smoke test that
+# WebKit) with its security policy and ship-replay's clips as each decodes
+# them, the site in a game portal's frame (Chromium, Firefox), its pads and
+# touch controls, the viewer on a phone, axe-core's audit, the sessions kept
+# in the browser, and the site installed and offline in headless Chromium,
+# its frame rate in each engine, and the replay tool under node against
+# the native one that tools/test.sh built (build/, or $BUILD_DIR). Then, as a smoke test that
 # judges no timing, the wasm frame against the native one, the page's
 # processor time and the viewer's seeks in a 10-minute session. The viewer
 # (watch.html) is checked against the native ship-replay --png, in headless
@@ -21,8 +21,7 @@ tools/build-web.sh -DSHIP_BUILD_TESTS=ON -DSHIP_NATIVE_REPLAY="$native/ship-repl
   -DSHIP_WINDOWS_BUILD="$PWD/${WINDOWS_BUILD_DIR:-build-windows}"
 (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
 # Two suites at a time: each has its own browser, site server and display.
-ctest --test-dir build-web --output-on-failure -j2 \
-  -R '^web\.([a-z]+\.(page|keys|portal)|pad|touch|fit|session|offline|watch|watch_phone|access|kept|replay)$'
+ctest --test-dir build-web --output-on-failure -j2 -E '\.frame_rate$'
 # Verbose, so that the figures show, or why the machine was too busy to judge.
 # Alone: timings want the machine to themselves.
 ctest --test-dir build-web --verbose -R '^web\.[a-z]+\.frame_rate$'

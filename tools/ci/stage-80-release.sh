@@ -77,6 +77,7 @@ amd_deb=dist/ship_${version}_amd64.deb
 depends=$(dpkg-deb -f "$arm_deb" Depends)
 echo "Depends: $depends"
 grep -Eq '(^|, )libsdl2-2\.0-0( |,|$)' <<<"$depends" || fail "the arm64 package does not depend on libsdl2-2.0-0"
+grep -Eq '(^|, )libgif7( |,|$)' <<<"$depends" || fail "the arm64 package does not depend on libgif7 (its ship-replay has no --gif)"
 # The same files with the same permissions and owners as the amd64 package.
 listing() { dpkg-deb -c "$1" | awk '{print $1, $2, $6}'; }
 diff <(listing "$amd_deb") <(listing "$arm_deb") ||
