@@ -54,6 +54,10 @@ std::string ReadReplayOptions(int argc, char** argv, ReplayOptions& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
+        if (arg.empty()) {
+            // Not standard input: that is no argument, or "-".
+            return WithUsage("an empty argument where the script's file name goes");
+        }
         if (optionsEnd || arg == "-" || !arg.starts_with("-")) {
             if (scriptGiven) {
                 return WithUsage("unexpected argument '" + std::string(arg) +

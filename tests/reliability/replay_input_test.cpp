@@ -200,14 +200,26 @@ TEST(ReplayAccepts, AGoodScript) {
 }
 
 TEST(ReplayRefusesOptions, UnknownOnesWithUsage) {
-    const char* const Usage = "(usage: ship-replay [--shots] [--draw] [--png DIR] < SCRIPT)";
-    for (const char* option : {"--bogus", "-s", "--shots=1", "--", "script.txt", ""}) {
+    const char* const Usage =
+        "(usage: ship-replay [--shots] [--draw] [--png DIR] [--gif FILE [--from N] [--to M]] "
+        "[SCRIPT])";
+    for (const char* option : {"--bogus", "-s", "--shots=1", "-draw"}) {
         const Outcome outcome = RunScript("wait 25\n", {"--draw", option});
         EXPECT_EQ(outcome.status, BadInputStatus) << option;
         EXPECT_EQ(outcome.out, "") << option;
         EXPECT_EQ(outcome.err,
                   std::string("ship-replay: unknown option '") + option + "' " + Usage + "\n");
     }
+}
+
+TEST(ReplayRefusesOptions, AnEmptyScriptName) {
+    const Outcome outcome = RunScript("wait 25\n", {""});
+    EXPECT_EQ(outcome.status, BadInputStatus);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err,
+              "ship-replay: an empty argument where the script's file name goes "
+              "(usage: ship-replay [--shots] [--draw] [--png DIR] [--gif FILE "
+              "[--from N] [--to M]] [SCRIPT])\n");
 }
 
 // Standard input that cannot be read at all: a directory.
