@@ -45,8 +45,8 @@ class SessionView {
     // game's own work (its loop, the ship, the script), in shots.
     static constexpr long long FrameCostInShots = 256;
     // The replay cost between two states kept, to begin with, in shots
-    // moved: with no shots a state every 64 frames.
-    static constexpr long long FirstSpacing = std::int64_t{1} << 14U;
+    // moved: with no shots a state every 32 frames.
+    static constexpr long long FirstSpacing = std::int64_t{1} << 13U;
 
     explicit SessionView(std::size_t keptBudgetBytes = DefaultKeptBudgetBytes,
                          long long firstSpacing = FirstSpacing);

@@ -71,11 +71,18 @@ turns.port1.onmessage = () => {
   work();
 };
 
+// The frame the page waits for, when it is ready.
+function answer() {
+  if (!wanted || wanted > watch.ready()) return false;
+  const frame = wanted;
+  wanted = 0;
+  sendPicture(frame, watch.show(frame));
+  return true;
+}
+
 function work() {
-  if (wanted && wanted <= watch.ready()) {
-    const frame = wanted;
-    wanted = 0;
-    sendPicture(frame, watch.show(frame));
+  if (answer()) {
+    // Answered.
   } else if (preparing) {
     // The page waits for a frame past the prepared ones: the stretch ends
     // on a frame drawn, to show meanwhile.
@@ -132,6 +139,8 @@ onmessage = (event) => {
     return;
   }
   requests[event.data.kind](event.data);
+  // A frame ready is drawn at once, not a turn later.
+  answer();
   nextTurn();
 };
 

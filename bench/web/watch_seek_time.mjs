@@ -114,7 +114,7 @@ function watchViewer() {
           window.benchWorker.ready = message.ready;
           if (message.ready >= window.benchWorker.frames) window.benchWorker.allReadyAt = performance.now();
         }
-        if (message.kind === 'opened') {
+        if (message.kind === 'timed') {
           window.benchWorker.frames = message.frames;
           // A copy: the page keeps the one it was sent.
           window.benchWorker.times = message.times.slice();
@@ -140,6 +140,16 @@ async function rendererPeakBytes() {
     }
   }
   return peak;
+}
+
+// Waits for `condition` to hold in the page, asking again every 50 ms (a
+// wait of the browser's own would outlast the protocol's patience).
+async function until(page, condition) {
+  const start = Date.now();
+  while (!(await page.evaluate(condition))) {
+    if (Date.now() - start > OpenTimeoutMs) throw new Error(`the viewer took over ${OpenTimeoutMs / 1000} s`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
 }
 
 // Opens `script` in a fresh tab as a dropped file and measures the viewer
@@ -169,11 +179,10 @@ async function measure(browser, site, script) {
   });
   if (opening.message) throw new Error(`the viewer refused the session: ${opening.message}`);
   // Its frames, once the viewer has worked them out.
-  await page.waitForFunction(() => / of \d+$/.test(document.getElementById('position').textContent),
-    { timeout: OpenTimeoutMs });
+  await until(page, () => / of \d+$/.test(document.getElementById('position').textContent));
   const frames = Number(/of (\d+)/.exec(await page.$eval('#position', (p) => p.textContent))[1]);
   // All of it ready, from the drop.
-  await page.waitForFunction(() => window.benchWorker.allReadyAt > 0, { timeout: OpenTimeoutMs, polling: 50 });
+  await until(page, () => window.benchWorker.allReadyAt > 0);
   const readyMs = await page.evaluate(() => window.benchWorker.allReadyAt - window.benchDropAt);
 
   // Seeks to frames spread at random over the session, each timed from the

@@ -7,9 +7,10 @@
 # in each engine, and the replay tool under node against the native one that
 # tools/test.sh built (build/, or $BUILD_DIR). Then, as a smoke test that
 # judges no timing, the wasm frame against the native one, the page's
-# processor time and the viewer's seeks in a 10-minute session. The viewer
-# (watch.html) is checked against the native ship-replay --png, in headless
-# Chromium. A session saved on the page is replayed by the native tool
+# processor time, the viewer on a 10-minute session and a short one with
+# fire held, and its work natively and under node. The viewer (watch.html)
+# is checked against the native ship-replay --png, in headless Chromium,
+# and opens and seeks in each engine. A session saved on the page is replayed by the native tool
 # and by the Windows one that stage-60-windows.sh left in build-windows/,
 # under Wine.
 set -euo pipefail
@@ -21,10 +22,12 @@ tools/build-web.sh -DSHIP_BUILD_TESTS=ON -DSHIP_NATIVE_REPLAY="$native/ship-repl
 # The page's suites take the one browser in turn (their RESOURCE_LOCK); the
 # replay tool under node needs none and runs beside them.
 ctest --test-dir build-web --output-on-failure -j2 \
-  -R '^web\.([a-z]+\.(page|keys)|pad|touch|fit|session|offline|watch|replay)$'
+  -R '^web\.([a-z]+\.(page|keys|viewer)|pad|touch|fit|session|offline|watch|replay)$'
 # Verbose, so that the figures show, or why the machine was too busy to judge.
 # Alone: timings want the machine to themselves.
 ctest --test-dir build-web --verbose -R '^web\.[a-z]+\.frame_rate$'
 bench/web/compare_with_native.py --native-build "$native" --rounds 1
 node bench/web/page_processor_time.mjs --seconds 3
-node bench/web/watch_seek_time.mjs --minutes 10 --seeks 50
+node bench/web/watch_seek_time.mjs --minutes 10 --hours 0.05 --seeks 50
+"$native/ship-session-pass" tests/web/desktop_session.script
+node build-web/ship-web-session-pass.js tests/web/desktop_session.script
