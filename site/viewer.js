@@ -121,9 +121,9 @@
     setPlaying(false);
     frames = 0;
     view.hidden = true;
-    // What a browser says when the program asks for more memory than it
-    // may have.
-    say(/OOM|memory/i.test(stopped.line) && source
+    // The program's own reason when it asks for more memory than the
+    // browser gives it (watch_page.cpp).
+    say(/out of memory/.test(stopped.line) && source
       ? `${source} is too large for the memory this browser gives the viewer`
       : 'ship: the viewer stopped: ' + stopped.line);
     startWorker();

@@ -5,12 +5,16 @@
 // drawn by the session's SessionView. See watch_page.js. The entry points
 // are exported by the site's CMakeLists.txt.
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <string>
 
 #include "session/session_view.h"
 
-// The worker's side, in watch_page.js: puts Module.shipWatch in place.
+// The worker's side, in watch_page.js: puts Module.shipWatch in place, and
+// stops the program saying it ran out of memory.
 extern "C" void ship_watch_listen();
+extern "C" [[noreturn]] void ship_watch_out_of_memory();
 
 namespace {
 
@@ -111,3 +115,17 @@ int ship_watch_height() {
 }
 
 }  // extern "C"
+
+// Memory the browser will not give stops the program with a reason the
+// viewer's page can tell apart from a bare abort: a session too large for
+// it. (The program has no exceptions, so nothing could catch bad_alloc.)
+void* operator new(std::size_t size) {
+    if (void* memory = std::malloc(size > 0 ? size : 1)) {
+        return memory;
+    }
+    ship_watch_out_of_memory();
+}
+
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}

@@ -2,6 +2,10 @@
 // the viewer's worker (watch_worker.js) calls to load a script, prepare it
 // and get its frames.
 mergeInto(LibraryManager.library, {
+  // The reason the viewer's page (viewer.js) reads as "too large".
+  ship_watch_out_of_memory: function () {
+    abort('out of memory');
+  },
   ship_watch_listen: function () {
     // The frame drawn last as { width, height, pixels } (RGBA, a copy of
     // its own), or null for a frame of no area.

@@ -206,8 +206,9 @@ test('with scripts from the site\'s own files alone, the game and the viewer run
     await game.close();
     const script = deflateRawSync('start 0\nwait 25\nwait 25\n').toString('base64url');
     const viewer = await openWithProblems(`${guarded.url}watch.html#s=${script}&f=2`);
-    await viewer.waitForFunction(() => document.getElementById('position').textContent !== '', { timeout: 15000 });
-    assert.equal(await viewer.evaluate(() => document.getElementById('position').textContent), 'frame 2 of 2');
+    // Frame 1 first, then the link's frame, from the viewer's worker.
+    await viewer.waitForFunction(() => document.getElementById('position').textContent === 'frame 2 of 2',
+      { timeout: 15000 });
     assert.deepEqual(viewer.problems, []);
     await viewer.close();
   } finally {
