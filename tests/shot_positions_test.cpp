@@ -50,7 +50,7 @@ TEST(ShotPositions, StatesThinnedOutKeepTheirOwnPositions) {
         states.push_back(n);
     }
     EXPECT_GE(places.back().block, 2U);
-    for (int round = 0; round < 3; ++round) {
+    for (std::size_t round = 0; round < 3; ++round) {
         std::vector<replay::ShotPositions::Place> left;
         std::vector<std::size_t> leftStates;
         for (std::size_t i = round % 2; i < places.size(); i += 2) {
