@@ -124,10 +124,16 @@ function watchViewer() {
   };
 }
 
-// The peak resident memory (VmHWM) of Chromium's renderer processes, in
-// bytes: the page's, with its worker.
-async function rendererPeakBytes() {
+// Linux's clock ticks a second for the times in /proc/PID/stat.
+const TicksPerSecond = 100;
+
+// Chromium's renderer processes (the page's, with its worker): their peak
+// resident memory (VmHWM), the largest, in bytes, and their processor time
+// so far, together, in seconds, which other work on the machine stretches
+// less than the wall clock.
+async function renderers() {
   let peak = 0;
+  let seconds = 0;
   for (const name of await readdir('/proc')) {
     if (!/^\d+$/.test(name)) continue;
     try {
@@ -135,11 +141,14 @@ async function rendererPeakBytes() {
       if (!command.includes('--type=renderer') || !command.includes('ship-chromium-')) continue;
       const status = await readFile(`/proc/${name}/status`, 'utf8');
       peak = Math.max(peak, Number(/VmHWM:\s+(\d+) kB/.exec(status)[1]) * 1024);
+      const stat = await readFile(`/proc/${name}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      seconds += (Number(fields[11]) + Number(fields[12])) / TicksPerSecond;
     } catch {
       // Gone meanwhile.
     }
   }
-  return peak;
+  return { peak, seconds };
 }
 
 // Waits for `condition` to hold in the page, asking again every 50 ms (a
@@ -163,6 +172,7 @@ async function measure(browser, site, script) {
   await page.evaluate((text) => {
     window.benchFile = new File([text], 'long.script');
   }, script);
+  const before = await renderers();
   // The first frame: timed from the drop to its picture on the canvas.
   const opening = await page.evaluate(async () => {
     const start = performance.now();
@@ -184,6 +194,7 @@ async function measure(browser, site, script) {
   // All of it ready, from the drop.
   await until(page, () => window.benchWorker.allReadyAt > 0);
   const readyMs = await page.evaluate(() => window.benchWorker.allReadyAt - window.benchDropAt);
+  const readySeconds = (await renderers()).seconds - before.seconds;
 
   // Seeks to frames spread at random over the session, each timed from the
   // seek bar's move to the frame's picture on the canvas.
@@ -238,9 +249,9 @@ async function measure(browser, site, script) {
   const longest = await page.evaluate(() => Math.max(0, ...window.benchLongTasks
     .filter((task) => task.start >= window.benchDropAt).map((task) => task.duration)));
   const memory = await page.evaluate(() => window.benchWorker.memory);
-  const renderer = await rendererPeakBytes();
+  const renderer = (await renderers()).peak;
   await page.close();
-  return { frames, opening, readyMs, times, played, longest, memory, renderer };
+  return { frames, opening, readyMs, readySeconds, times, played, longest, memory, renderer };
 }
 
 function report(name, script, result) {
@@ -248,7 +259,8 @@ function report(name, script, result) {
   const { times } = result;
   console.log(`${name}: ${result.frames} frames, ${(script.length / 1024).toFixed(0)} KB of script`);
   console.log(`  first frame on the canvas: ${result.opening.ms.toFixed(0)} ms; ` +
-    `all ready: ${(result.readyMs / 1000).toFixed(1)} s`);
+    `all ready: ${(result.readyMs / 1000).toFixed(1)} s (the page's processor time meanwhile ` +
+    `${result.readySeconds.toFixed(1)} s)`);
   console.log(`  longest main-thread task: ${result.longest > 0 ? `${result.longest.toFixed(0)} ms` : 'none over 50 ms'}`);
   console.log(`  seek to a frame, ${times.length} seeks: median ${percentile(times, 0.5).toFixed(1)} ms, ` +
     `95th percentile ${percentile(times, 0.95).toFixed(1)} ms, longest ${Math.max(...times).toFixed(1)} ms`);
