@@ -62,6 +62,22 @@ class ShotList {
         shots_.reserve(count);
         steps_.reserve(count);
     }
+    // Back to an earlier moment of the same game, for a tool that keeps a
+    // game's states as its shots' positions alone: only the first `count`
+    // shots stay (no more than there are), each put where `positions` (x, y
+    // pairs, 2 * count floats) says. Their velocities, and so their steps,
+    // are what they were then: a shot's velocity never changes.
+    void Rewind(std::size_t count, const float* positions) {
+        count = count < shots_.size() ? count : shots_.size();
+        shots_.resize(count);
+        if (steps_.size() > count) {
+            steps_.resize(count);
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            shots_[i].X = positions[2 * i];
+            shots_[i].Y = positions[2 * i + 1];
+        }
+    }
 
     // Gives every shot without a step its step, stepOf(shot), then hands the
     // shots and their steps to move(shots, steps, count), which moves each

@@ -40,12 +40,20 @@ class ScriptedRuntime final : public Runtime {
     void PlayFrom(const Place& place);
 
     void SetFrameShown(FrameShown onFrameShown) { onFrameShown_ = std::move(onFrameShown); }
+    // Called where the game shows its window, its start just set up: a tool
+    // that plays on from a place kept gives the game its state back here.
+    using WindowShown = std::function<void()>;
+    void SetWindowShown(WindowShown onWindowShown) { onWindowShown_ = std::move(onWindowShown); }
     // Whether the frames from the next clear on keep their drawing calls.
     // Off, drawing costs nothing, for a run that only wants the game's state.
     void SetKeepDrawing(bool keep) { keepDrawing_ = keep; }
 
     int Run(GameWindow& window) override;
-    void ShowGameWindow() override {}
+    void ShowGameWindow() override {
+        if (onWindowShown_) {
+            onWindowShown_();
+        }
+    }
     void ClearWindow() override;
     void DrawLine(float x1, float y1, float x2, float y2, Colour colour) override;
     void DrawCircle(float x, float y, float radius, Colour colour) override;
@@ -58,6 +66,8 @@ class ScriptedRuntime final : public Runtime {
     std::int32_t GetTickCount() override { return clock_; }
 
     [[nodiscard]] std::int32_t Clock() const { return clock_; }
+    // The script's commands, as played.
+    [[nodiscard]] const std::vector<ScriptCommand>& Commands() const { return commands_; }
     // The drawing calls of the frame drawn last (while SetKeepDrawing is on).
     [[nodiscard]] const std::vector<DrawCall>& Drawing() const { return drawing_; }
 
@@ -76,6 +86,7 @@ class ScriptedRuntime final : public Runtime {
     bool keepDrawing_ = false;
     std::vector<DrawCall> drawing_;
     FrameShown onFrameShown_;
+    WindowShown onWindowShown_;
 };
 
 }  // namespace platform

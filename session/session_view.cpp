@@ -3,49 +3,52 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/constants.h"
 #include "game/frm_ship.h"
 #include "game/tick.h"
-#include "platform/forwarding_runtime.h"
 #include "session/draw_calls.h"
 #include "session/replay_script.h"
 
 namespace ship::replay {
 
-// In front of the scripted runtime while a stretch of the session plays: it
-// gives the game back the state it had at the place the script resumes
-// from.
-class SessionView::Player final : public platform::ForwardingRuntime {
-  public:
-    Player(platform::ScriptedRuntime& runtime, const GameState* resume)
-        : ForwardingRuntime(runtime), resume_(resume) {}
+namespace {
 
-    void Attach(frmShip& window) { window_ = &window; }
+platform::ScriptedRuntime::Place StartPlace(std::int32_t startTick) {
+    return {0, startTick, platform::StartClientWidth, platform::StartClientHeight};
+}
 
-    // The game has just set up its start; at a resumed place it is where
-    // it was then instead, with its loop about to look at the clock, as it
-    // was when that place was kept.
-    void ShowGameWindow() override {
-        inner_.ShowGameWindow();
-        if (resume_ != nullptr && window_ != nullptr) {
-            window_->State() = *resume_;
-        }
-    }
+// The session without its fire: shots change neither the clock, nor when a
+// frame comes, nor the ship, so it has the same frames at the same times,
+// and plays them with nothing but the ship to move.
+std::vector<platform::ScriptCommand> WithoutFire(const std::vector<platform::ScriptCommand>& all) {
+    std::vector<platform::ScriptCommand> commands = all;
+    std::erase_if(commands, [](const platform::ScriptCommand& command) {
+        return command.kind == platform::ScriptCommand::Kind::KeyDown &&
+               static_cast<std::int16_t>(command.first) == platform::CtrlKey;
+    });
+    return commands;
+}
 
-  private:
-    const GameState* resume_;
-    frmShip* window_ = nullptr;
-};
+long long FrameCost(const GameState& state) {
+    return static_cast<long long>(state.Shots.size()) + SessionView::FrameCostInShots;
+}
 
-SessionView::SessionView(std::size_t snapshotBudgetBytes) : snapshotBudget_(snapshotBudgetBytes) {}
+}  // namespace
+
+SessionView::SessionView(std::size_t keptBudgetBytes, long long firstSpacing)
+    : keptBudget_(keptBudgetBytes), firstSpacing_(firstSpacing), spacing_(firstSpacing) {}
 SessionView::~SessionView() = default;
 
-std::string SessionView::Load(std::string_view text) {
+std::string SessionView::Open(std::string_view text) {
     runtime_.reset();
     frameTimes_.clear();
-    snapshots_.clear();
-    snapshotBytes_ = 0;
-    spacing_ = FirstSpacing;
-    haveCursor_ = false;
+    framesKnown_ = false;
+    kept_.clear();
+    positions_.KeepOnly({});
+    keptBytes_ = 0;
+    spacing_ = firstSpacing_;
+    sinceKept_ = 0;
+    frontier_ = {};
     cursor_ = {};
     picture_.Drop();
 
@@ -56,8 +59,64 @@ std::string SessionView::Load(std::string_view text) {
     startTick_ = parsed.script.startTick;
     runtime_ =
         std::make_unique<platform::ScriptedRuntime>(startTick_, std::move(parsed.script.commands));
-    Play(nullptr, -1, 0, true);
     return {};
+}
+
+void SessionView::WorkOutFrames() {
+    if (framesKnown_ || runtime_ == nullptr) {
+        return;
+    }
+    platform::ScriptedRuntime timeline(startTick_, WithoutFire(runtime_->Commands()));
+    std::int32_t lastTick = 0;
+    Play(
+        timeline, nullptr, false,
+        [this, &lastTick](long long /*frame*/, const GameState& state) {
+            frameTimes_.push_back(frameTimes_.empty()
+                                      ? 0.0
+                                      : frameTimes_.back() +
+                                            platform::TickElapsed(state.LastFrameTick, lastTick));
+            lastTick = state.LastFrameTick;
+            return Next::Play;
+        },
+        nullptr);
+    framesKnown_ = true;
+}
+
+std::string SessionView::Load(std::string_view text) {
+    std::string error = Open(text);
+    WorkOutFrames();
+    while (error.empty() && Prepare(FrameCostInShots * Frames() + 1)) {
+    }
+    return error;
+}
+
+bool SessionView::Prepare(long long cost, bool drawLast) {
+    WorkOutFrames();
+    if (runtime_ == nullptr || Ready() >= Frames()) {
+        return false;
+    }
+    long long spent = 0;
+    Play(
+        *runtime_, Ready() == 0 ? nullptr : &frontier_, drawLast && Ready() + 1 == Frames(),
+        [&](long long frame, const GameState& state) {
+            const long long frameCost = FrameCost(state);
+            spent += frameCost;
+            sinceKept_ += frameCost;
+            if (frame >= Frames()) {
+                return Next::Stop;
+            }
+            if (sinceKept_ >= spacing_) {
+                Keep(frame, runtime_->Where(), state);
+                sinceKept_ = 0;
+            }
+            // The next frame costs about what this one did.
+            if (frame + 1 >= Frames() || spent + frameCost >= cost) {
+                return drawLast ? Next::Draw : Next::Stop;
+            }
+            return Next::Play;
+        },
+        &frontier_);
+    return Ready() < Frames();
 }
 
 double SessionView::FrameTime(long long frame) const {
@@ -69,92 +128,129 @@ double SessionView::FrameTime(long long frame) const {
 }
 
 void SessionView::Show(long long frame) {
-    if (Frames() == 0) {
+    if (runtime_ == nullptr || (framesKnown_ && Frames() == 0)) {
         return;
     }
-    frame = std::clamp(frame, 1LL, Frames());
-    // The last state kept before the frame, so that the frame itself is
-    // played and drawn; the frame shown last when it is nearer.
-    const auto after = std::lower_bound(
-        snapshots_.begin(), snapshots_.end(), frame,
-        [](const Snapshot& snapshot, long long wanted) { return snapshot.frame < wanted; });
-    const Snapshot* from = after == snapshots_.begin() ? nullptr : &*(after - 1);
-    if (haveCursor_ && cursor_.frame < frame && (from == nullptr || cursor_.frame > from->frame)) {
-        from = &cursor_;
+    frame = framesKnown_ ? std::clamp(frame, 1LL, Frames()) : std::max(frame, 1LL);
+    // Left without pixels unless the frame is reached.
+    picture_.Drop();
+    // The latest moment before the frame, so that the frame itself is
+    // played and drawn: a state kept, the frontier or the frame shown last.
+    const auto after =
+        std::lower_bound(kept_.begin(), kept_.end(), frame,
+                         [](const Kept& kept, long long wanted) { return kept.frame < wanted; });
+    const Kept* kept = after == kept_.begin() ? nullptr : &*(after - 1);
+    const Moment* from = nullptr;
+    for (const Moment* moment : {&frontier_, &cursor_}) {
+        if (moment->frame > 0 && moment->frame < frame &&
+            (from == nullptr || moment->frame > from->frame)) {
+            from = moment;
+        }
     }
-    Play(from, frame, frame, false);
+    Moment restored;
+    if (kept != nullptr && (from == nullptr || kept->frame > from->frame)) {
+        restored = Restore(*kept);
+        from = &restored;
+    }
+    const long long start = from != nullptr ? from->frame : 0;
+    Moment stop;
+    Play(
+        *runtime_, from, start + 1 == frame,
+        [frame](long long shown, const GameState& /*state*/) {
+            return shown + 1 == frame ? Next::Draw : Next::Play;
+        },
+        &stop);
+    cursor_ = std::move(stop);
 }
 
-void SessionView::Play(const Snapshot* from, long long last, long long draw, bool preparing) {
-    platform::ScriptedRuntime& runtime = *runtime_;
-    runtime.PlayFrom(from != nullptr ? from->place
-                                     : platform::ScriptedRuntime::Place{
-                                           0, startTick_, platform::StartClientWidth,
-                                           platform::StartClientHeight});
+void SessionView::Play(platform::ScriptedRuntime& runtime, const Moment* from, bool drawFirst,
+                       const OnFrame& onFrame, Moment* stop) {
+    runtime.PlayFrom(from != nullptr ? from->place : StartPlace(startTick_));
     long long shown = from != nullptr ? from->frame : 0;
-    Player player(runtime, from != nullptr ? &from->state : nullptr);
-    frmShip window(player);
-    player.Attach(window);
+    frmShip window(runtime);
+    // The game has just set up its start; at a resumed place it is where it
+    // was then instead, with its loop about to look at the clock, as it was
+    // when that place was kept.
+    runtime.SetWindowShown([&window, from] {
+        if (from != nullptr) {
+            window.State() = from->state;
+        }
+    });
     // Only the frame to draw keeps its calls: the others cost no more than
     // the game's own work.
-    runtime.SetKeepDrawing(shown + 1 == draw);
-    runtime.SetFrameShown([&](const std::vector<platform::DrawCall>& drawing) {
+    bool drawing = drawFirst;
+    runtime.SetKeepDrawing(drawing);
+    runtime.SetFrameShown([&](const std::vector<platform::DrawCall>& drawing_calls) {
         ++shown;
-        if (shown == draw) {
+        Next next = onFrame(shown, window.State());
+        if (drawing) {
             // At the size the frame was drawn at, as ship-replay --png draws it.
             platform::PaintFrame(picture_, static_cast<int>(runtime.ClientWidth()),
-                                 static_cast<int>(runtime.ClientHeight()), drawing);
+                                 static_cast<int>(runtime.ClientHeight()), drawing_calls);
+            next = Next::Stop;
         }
-        runtime.SetKeepDrawing(shown + 1 == draw);
-        if (preparing) {
-            Note(shown, window.State());
-        }
-        if (shown == last) {
-            cursor_ = {shown, runtime.Where(), window.State()};
-            haveCursor_ = true;
+        drawing = next == Next::Draw;
+        runtime.SetKeepDrawing(drawing);
+        if (next == Next::Stop) {
+            if (stop != nullptr) {
+                *stop = {shown, runtime.Where(), window.State()};
+            }
             // The rest of the session is for another call.
             window.State().Running = FlagFalse;
         }
     });
     runtime.Run(window);
+    runtime.SetWindowShown(nullptr);
     runtime.SetFrameShown(nullptr);
     runtime.SetKeepDrawing(false);
 }
 
-void SessionView::Note(long long frame, const GameState& state) {
-    const double time =
-        frameTimes_.empty()
-            ? 0.0
-            : frameTimes_.back() + platform::TickElapsed(state.LastFrameTick, lastFrameTick_);
-    frameTimes_.push_back(time);
-    lastFrameTick_ = state.LastFrameTick;
-    if (frame % spacing_ == 0) {
-        Keep({frame, runtime_->Where(), state});
-    }
+std::size_t SessionView::Bytes(const Kept& kept) {
+    return sizeof(Kept) + ShotPositions::Bytes(kept.shots);
 }
 
-namespace {
-
-std::size_t Cost(const GameState& state) {
-    return sizeof(GameState) + state.Shots.size() * (sizeof(Shot) + sizeof(ShotStep));
+void SessionView::Keep(long long frame, const platform::ScriptedRuntime::Place& place,
+                       const GameState& state) {
+    // The state but for its shots, which only need their positions.
+    Kept kept{frame, place, state, positions_.Append(state.Shots)};
+    kept.state.Shots = ShotList();
+    keptBytes_ += Bytes(kept);
+    kept_.push_back(std::move(kept));
+    Thin();
 }
 
-}  // namespace
-
-void SessionView::Keep(const Snapshot& snapshot) {
-    snapshots_.push_back(snapshot);
-    snapshotBytes_ += Cost(snapshot.state);
+void SessionView::Thin() {
     // Over the budget, every other state goes and the spacing doubles; the
-    // states kept stay evenly spread over the session so far.
-    while (snapshotBytes_ > snapshotBudget_ && snapshots_.size() > 1) {
+    // states kept stay about evenly spread over the replay's cost so far.
+    while (keptBytes_ > keptBudget_ && kept_.size() > 1) {
         spacing_ *= 2;
-        std::erase_if(snapshots_,
-                      [this](const Snapshot& kept) { return kept.frame % spacing_ != 0; });
-        snapshotBytes_ = 0;
-        for (const Snapshot& kept : snapshots_) {
-            snapshotBytes_ += Cost(kept.state);
+        std::vector<Kept> thinned;
+        thinned.reserve(kept_.size() / 2 + 1);
+        std::vector<ShotPositions::Place> places;
+        places.reserve(kept_.size() / 2 + 1);
+        for (std::size_t i = 1; i < kept_.size(); i += 2) {
+            places.push_back(kept_[i].shots);
+            thinned.push_back(std::move(kept_[i]));
+        }
+        positions_.KeepOnly(places);
+        for (std::size_t i = 0; i < thinned.size(); ++i) {
+            thinned[i].shots = places[i];
+        }
+        kept_ = std::move(thinned);
+        keptBytes_ = 0;
+        for (const Kept& kept : kept_) {
+            keptBytes_ += Bytes(kept);
         }
     }
+}
+
+SessionView::Moment SessionView::Restore(const Kept& kept) const {
+    Moment moment{kept.frame, kept.place, kept.state};
+    // Every shot the kept state had is among the frontier's, oldest first,
+    // with the same velocity: only where each one was is kept.
+    moment.state.Shots = frontier_.state.Shots;
+    moment.state.Shots.Rewind(kept.shots.shots, positions_.At(kept.shots));
+    return moment;
 }
 
 }  // namespace ship::replay

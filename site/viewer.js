@@ -1,8 +1,9 @@
 // The viewer (watch.html): plays a session's replay script, from a link
 // (share_link.js), a chosen file or a dropped one. The game's program
-// (ship.js, its main never run) plays and draws each frame; this page only
-// asks for them. A script is data: what the page says of it goes in as
-// text, never as markup. Loaded before ship.js, whose settings it makes.
+// (ship.js, its main never run) plays and draws each frame in the viewer's
+// worker (watch_worker.js); this page only asks for them, so it answers at
+// once however long the session. A script is data: what the page says of
+// it goes in as text, never as markup.
 'use strict';
 (() => {
   const BytesPerMB = 1024 * 1024;
@@ -22,82 +23,156 @@
     element('message').textContent = line;
   }
 
-  // The program's settings, which ship.js reads as it starts, and its
-  // Module.shipWatch once it is ready.
-  let programReady;
-  const program = new Promise((resolve) => {
-    programReady = resolve;
-  });
-  window.Module = {
-    noInitialRun: true,
-    onRuntimeInitialized: () => {
-      Module._ship_watch_open();
-      programReady(Module.shipWatch);
-    },
-    printErr: (line) => console.error(line),
-    onAbort: (what) => say('ship: the viewer stopped: ' + what),
-  };
+  // The program runs in the viewer's worker (watch_worker.js), which plays
+  // the session and draws its frames; this page asks for them and puts
+  // them on the canvas. `program` resolves to the worker's started message
+  // once it is ready.
+  let worker;
+  let program = new Promise(() => {});
+  let heard = {};
+  function startWorker() {
+    worker = new Worker('watch_worker.js');
+    program = new Promise((resolve) => {
+      heard.started = resolve;
+    });
+    worker.onmessage = (event) => {
+      const message = event.data;
+      if (message.kind === 'started' || message.kind === 'stopped') heard[message.kind](message);
+      else if (message.session === opening) heard[message.kind](message);
+    };
+    // ship.js that cannot load: the worker's first line fails.
+    worker.onerror = (event) => {
+      event.preventDefault();
+      say(`ship: cannot load ship.js (${Site})`);
+    };
+  }
 
-  // The session shown: its frames, the one on the canvas, and while playing
-  // where the session's clock and the page's stood when play began.
-  let watch = null;
+  // The session shown: its frames and their times, how many are prepared,
+  // the frame the page wants on view, the one on the canvas, and while
+  // playing where the session's clock and the page's stood when play began.
   let frames = 0;
-  let frame = 0;
+  let times = null;
+  let ready = 0;
+  let wanted = 0;
+  let onCanvas = 0;
+  let asking = false;
   let playing = false;
   let playFrom = { clock: 0, page: 0 };
   let opening = 0;
+  let source = '';
+  let firstFrame = 1;
+  const count = (n) => n.toLocaleString('en-US');
 
-  function draw(n) {
-    frame = Math.min(Math.max(1, n), frames);
-    const picture = watch.show(frame);
-    const width = picture ? picture.width : 0;
-    const height = picture ? picture.height : 0;
-    if (canvas.width !== width) canvas.width = width;
-    if (canvas.height !== height) canvas.height = height;
-    if (picture) context.putImageData(new ImageData(picture.pixels, width, height), 0, 0);
-    shipWholePixels.show(canvas);
-    seek.value = String(frame);
-    element('position').textContent = `frame ${frame} of ${frames}`;
+  // The frame to put on view: asked of the worker, one question at a time,
+  // the latest wish asked next. A frame not prepared yet comes as the last
+  // one prepared, and is asked again until it comes.
+  function want(n) {
+    wanted = Math.min(Math.max(1, n), frames);
+    seek.value = String(wanted);
+    ask();
   }
+  function ask() {
+    if (asking || frames === 0 || wanted === onCanvas) return;
+    asking = true;
+    worker.postMessage({ kind: 'show', session: opening, frame: wanted });
+  }
+  heard.picture = (picture) => {
+    asking = false;
+    onCanvas = picture.frame;
+    if (canvas.width !== picture.width) canvas.width = picture.width;
+    if (canvas.height !== picture.height) canvas.height = picture.height;
+    if (picture.pixels) {
+      context.putImageData(new ImageData(new Uint8ClampedArray(picture.pixels.buffer), picture.width,
+        picture.height), 0, 0);
+    }
+    shipWholePixels.show(canvas);
+    showPosition();
+    ask();
+  };
+  function showPosition() {
+    element('position').textContent = frames ? `frame ${onCanvas} of ${frames}` : `frame ${onCanvas}`;
+  }
+  heard.opened = () => {
+    view.hidden = false;
+  };
+  heard.refused = (refused) => {
+    say(`${source}: ${refused.line}`);
+  };
+  // The frames known, the seek bar and the keys work, and the frame asked
+  // for first comes.
+  heard.timed = (timed) => {
+    if (timed.frames === 0) {
+      view.hidden = true;
+      say(`${source} holds a session with no frames`);
+      return;
+    }
+    frames = timed.frames;
+    times = timed.times;
+    seek.max = String(frames);
+    showPosition();
+    want(firstFrame);
+  };
+  heard.progress = (progress) => {
+    ready = progress.ready;
+    element('progress').textContent = ready < frames ? `frame ${count(ready)} of ${count(frames)} ready` : '';
+    ask();
+  };
+  heard.stopped = (stopped) => {
+    setPlaying(false);
+    frames = 0;
+    view.hidden = true;
+    // The program's own reason when it asks for more memory than the
+    // browser gives it (watch_page.cpp).
+    say(/out of memory/.test(stopped.line) && source
+      ? `${source} is too large for the memory this browser gives the viewer`
+      : 'ship: the viewer stopped: ' + stopped.line);
+    startWorker();
+  };
   shipWholePixels.onZoom(() => shipWholePixels.show(canvas));
 
   function setPlaying(on) {
     playing = on && frames > 0;
     playButton.textContent = playing ? 'Pause' : 'Play';
     if (playing) {
-      if (frame >= frames) draw(1);
+      if (wanted >= frames) want(1);
       restartClock();
       requestAnimationFrame(tick);
     }
   }
   function restartClock() {
-    playFrom = { clock: watch.time(frame), page: performance.now() };
+    playFrom = { clock: times[wanted - 1], page: performance.now() };
   }
   function speed() {
     return Number(element('speed').value);
   }
-  // Plays at the session's own pace: the frame shown is the last one whose
-  // time has come, so at 8x most frames are played but never drawn.
+  // Plays at the session's own pace: the frame wanted is the last one whose
+  // time has come, so at 8x most frames are played but never drawn. Play
+  // waits at the last frame prepared.
   function tick(now) {
     if (!playing) return;
     const clock = playFrom.clock + (now - playFrom.page) * speed();
-    let n = frame;
-    while (n < frames && watch.time(n + 1) <= clock) n++;
-    if (n !== frame) draw(n);
-    if (frame >= frames) setPlaying(false);
+    let n = wanted;
+    while (n < frames && times[n] <= clock) n++;
+    if (n > ready) {
+      n = Math.max(ready, 1);
+      playFrom = { clock: times[n - 1], page: now };
+    }
+    if (n !== wanted) want(n);
+    if (wanted >= frames) setPlaying(false);
     else requestAnimationFrame(tick);
   }
   function step(by) {
     if (frames === 0) return;
     setPlaying(false);
-    draw(frame + by);
+    want(wanted + by);
   }
 
   playButton.addEventListener('click', () => setPlaying(!playing));
   element('back').addEventListener('click', () => step(-1));
   element('on').addEventListener('click', () => step(1));
   seek.addEventListener('input', () => {
-    draw(Number(seek.value));
+    if (frames === 0) return;
+    want(Number(seek.value));
     if (playing) restartClock();
   });
   element('speed').addEventListener('change', () => {
@@ -140,8 +215,10 @@
   // Opens a session: `read(maxBytes)` resolves to { script, frame }, its
   // bytes and the frame to show first, or refuses a script over maxBytes.
   // Whatever was shown goes first, so a session that cannot be played
-  // leaves nothing playing.
-  async function open(source, read) {
+  // leaves nothing playing. The first frame is on view as soon as the
+  // worker has it, the frame asked for as soon as it is prepared; the rest
+  // is prepared behind it.
+  async function open(from, read) {
     const mine = ++opening;
     setPlaying(false);
     frames = 0;
@@ -150,29 +227,24 @@
     canvas.width = 0;
     canvas.height = 0;
     say('');
+    element('progress').textContent = '';
     let session;
     try {
-      watch = await program;
-      session = await read(watch.maxScriptBytes);
+      const started = await program;
+      session = await read(started.maxScriptBytes);
       checkText(session.script);
     } catch (error) {
-      if (mine === opening) failed(source, error);
+      if (mine === opening) failed(from, error);
       return;
     }
     if (mine !== opening) return;
-    const error = watch.load(session.script);
-    if (error) {
-      say(`${source}: ${error}`);
-      return;
-    }
-    if (watch.frames() === 0) {
-      say(`${source} holds a session with no frames`);
-      return;
-    }
-    frames = watch.frames();
-    seek.max = String(frames);
-    view.hidden = false;
-    draw(session.frame);
+    source = from;
+    firstFrame = session.frame;
+    ready = 0;
+    onCanvas = 0;
+    asking = false;
+    const script = session.script;
+    worker.postMessage({ kind: 'open', session: mine, script }, [script.buffer]);
   }
 
   function openFile(file) {
@@ -207,15 +279,8 @@
     document.body.classList.remove('dragging');
     openFile(event.dataTransfer.files[0]);
   });
+  if (typeof WebAssembly !== 'object') say('ship: this browser cannot run WebAssembly');
+  else startWorker();
   addEventListener('hashchange', openLink);
   openLink();
-
-  // ship.js's own tag follows this script's. Its load error does not
-  // bubble: it is heard here on its way down to the tag.
-  addEventListener('error', (event) => {
-    if (event.target instanceof HTMLScriptElement && event.target.getAttribute('src') === 'ship.js') {
-      say(`ship: cannot load ship.js (${Site})`);
-    }
-  }, true);
-  if (typeof WebAssembly !== 'object') say('ship: this browser cannot run WebAssembly');
 })();

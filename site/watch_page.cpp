@@ -1,9 +1,12 @@
-// The viewer's side of the program (watch.html): the same ship.wasm as the
-// game's page, whose main the viewer never runs. The page hands it a
-// script's text and asks for frames by number; each comes back as canvas
-// pixels drawn by the session's SessionView. See watch_page.js. The entry points
+// The viewer's side of the program: the same ship.wasm as the game's page,
+// run in the viewer's worker (watch_worker.js), whose main it never runs.
+// The worker hands it a script's text, has it prepare the session a stretch
+// at a time and asks for frames by number; each comes back as canvas pixels
+// drawn by the session's SessionView. See watch_page.js. The entry points
 // are exported by the site's CMakeLists.txt.
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,8 +14,10 @@
 #include "session/session_view.h"
 #include "session/view_clip.h"
 
-// The page's side, in watch_page.js: puts Module.shipWatch in place.
+// The worker's side, in watch_page.js: puts Module.shipWatch in place, and
+// stops the program saying it ran out of memory.
 extern "C" void ship_watch_listen();
+extern "C" [[noreturn]] void ship_watch_out_of_memory();
 
 namespace {
 
@@ -28,24 +33,28 @@ ship::replay::SessionView& View() {
     return view;
 }
 
-// The last clip made, for the page to take.
+// The last clip made, for the worker to take.
 std::vector<std::uint8_t>& ClipBytes() {
     static std::vector<std::uint8_t> bytes;
     return bytes;
 }
 
-// The script's text, written here by the page before it is read.
+// The script's text, written here by the worker before it is read.
 std::string& Text() {
     static std::string text;
     return text;
+}
+
+const std::uint32_t* PictureOrNull() {
+    return View().Picture().HasPixels() ? View().Picture().Pixels() : nullptr;
 }
 
 }  // namespace
 
 extern "C" {
 
-// Called by the viewer (viewer.js) once the program is ready.
-void ship_watch_open() {
+// Called by the viewer's worker once the program is ready.
+void ship_watch_start() {
     ship_watch_listen();
 }
 
@@ -53,27 +62,44 @@ int ship_watch_max_script_bytes() {
     return MaxScriptBytes;
 }
 
-// Room for `size` bytes of script text, for the page to write into.
+// Room for `size` bytes of script text, for the worker to write into.
 char* ship_watch_text(int size) {
     Text().assign(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
     return Text().data();
 }
 
-// Reads the text written and plays it through; returns an empty string or
-// the parser's line, valid until the next call.
+// Reads the text written; returns an empty string or the parser's line,
+// valid until the next call.
 const char* ship_watch_load() {
     static std::string error;
-    error = View().Load(Text());
+    error = View().Open(Text());
     std::string().swap(Text());
     return error.c_str();
+}
+
+// Works out the frames and their times (see SessionView::WorkOutFrames).
+void ship_watch_work_out_frames() {
+    View().WorkOutFrames();
 }
 
 int ship_watch_frames() {
     return static_cast<int>(View().Frames());
 }
 
-double ship_watch_time(int frame) {
-    return View().FrameTime(frame);
+// Every frame's time, ship_watch_frames() of them, valid until the next
+// load.
+const double* ship_watch_times() {
+    return View().FrameTimes().data();
+}
+
+// Prepares about `cost` more of the session (see SessionView::Prepare);
+// returns whether some is left.
+int ship_watch_prepare(double cost, int drawLast) {
+    return View().Prepare(static_cast<long long>(cost), drawLast != 0) ? 1 : 0;
+}
+
+int ship_watch_ready() {
+    return static_cast<int>(View().Ready());
 }
 
 // Draws frame `frame`; returns its pixels (RGBA, ship_watch_width() x
@@ -81,7 +107,12 @@ double ship_watch_time(int frame) {
 // with no area.
 const std::uint32_t* ship_watch_show(int frame) {
     View().Show(frame);
-    return View().Picture().HasPixels() ? View().Picture().Pixels() : nullptr;
+    return PictureOrNull();
+}
+
+// The frame drawn last, as ship_watch_show returns it.
+const std::uint32_t* ship_watch_picture() {
+    return PictureOrNull();
 }
 
 int ship_watch_width() {
@@ -129,3 +160,17 @@ int ship_watch_clip_size() {
 }
 
 }  // extern "C"
+
+// Memory the browser will not give stops the program with a reason the
+// viewer's page can tell apart from a bare abort: a session too large for
+// it. (The program has no exceptions, so nothing could catch bad_alloc.)
+void* operator new(std::size_t size) {
+    if (void* memory = std::malloc(size > 0 ? size : 1)) {
+        return memory;
+    }
+    ship_watch_out_of_memory();
+}
+
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}

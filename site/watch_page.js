@@ -1,7 +1,20 @@
 // The viewer's side of the program (watch_page.cpp): Module.shipWatch, what
-// the viewer (viewer.js) calls to load a script and to get its frames.
+// the viewer's worker (watch_worker.js) calls to load a script, prepare it
+// and get its frames.
 mergeInto(LibraryManager.library, {
+  // The reason the viewer's page (viewer.js) reads as "too large".
+  ship_watch_out_of_memory: function () {
+    abort('out of memory');
+  },
   ship_watch_listen: function () {
+    // The frame drawn last as { width, height, pixels } (RGBA, a copy of
+    // its own), or null for a frame of no area.
+    function picture(at) {
+      if (!at) return null;
+      const width = _ship_watch_width();
+      const height = _ship_watch_height();
+      return { width: width, height: height, pixels: HEAPU8.slice(at, at + width * height * 4) };
+    }
     Module['shipWatch'] = {
       // The largest script, in bytes, that load takes.
       maxScriptBytes: _ship_watch_max_script_bytes(),
@@ -11,22 +24,39 @@ mergeInto(LibraryManager.library, {
         HEAPU8.set(bytes, at);
         return UTF8ToString(_ship_watch_load());
       },
+      // Works out the frames and their times; show works before.
+      workOutFrames: function () {
+        _ship_watch_work_out_frames();
+      },
       frames: function () {
         return _ship_watch_frames();
       },
-      // ms of the session's clock from the first frame to this one.
-      time: function (frame) {
-        return _ship_watch_time(frame);
+      // Every frame's time, ms of the session's clock from the first frame
+      // (a Float64Array of its own, frame 1 first).
+      times: function () {
+        const at = _ship_watch_times() >> 3;
+        return HEAPF64.slice(at, at + _ship_watch_frames());
       },
-      // Frame `frame` as { width, height, pixels } (RGBA, a view of the
-      // program's memory until its next call), or null for a frame of no
-      // area.
+      // Prepares about `cost` more of the session (in shots moved); with
+      // drawLast, the last frame prepared is drawn (picture()). Whether
+      // some is left.
+      prepare: function (cost, drawLast) {
+        return _ship_watch_prepare(cost, drawLast ? 1 : 0) !== 0;
+      },
+      // The frames prepared, from 1.
+      ready: function () {
+        return _ship_watch_ready();
+      },
+      // Frame `frame`, as picture() gives it.
       show: function (frame) {
-        const at = _ship_watch_show(frame);
-        if (!at) return null;
-        const width = _ship_watch_width();
-        const height = _ship_watch_height();
-        return { width: width, height: height, pixels: new Uint8ClampedArray(HEAPU8.buffer, at, width * height * 4) };
+        return picture(_ship_watch_show(frame));
+      },
+      picture: function () {
+        return picture(_ship_watch_picture());
+      },
+      // The program's memory, in bytes.
+      memory: function () {
+        return HEAPU8.length;
       },
     };
   },

@@ -65,36 +65,94 @@ std::vector<Picture> PlayedStraight(const platform::ReplayScript& script) {
 
 }  // namespace
 
-TEST(SessionView, EveryFrameInAnyOrderIsThePictureOfThatFrame) {
-    // Shots piling up (fire held throughout), turns and thrust, the window
-    // made smaller, shrunk to nothing and given back.
-    ScriptBuilder session;
-    session.Down(17).Down(39).Waits(150).Up(39).Down(38).Waits(100).Size(300, 250).Waits(100);
-    session.Size(0, 0).Waits(20).Size(413, 380).Up(38).Down(37).Waits(250);
-    const platform::ReplayScript& script = session.Built();
-    const std::vector<Picture> expected = PlayedStraight(script);
-    ASSERT_GT(expected.size(), 600U);
+// Shots piling up (fire held throughout), turns and thrust, the window made
+// smaller, shrunk to nothing and given back.
+const platform::ReplayScript& TurnsAndShots() {
+    static ScriptBuilder session;
+    if (session.Built().commands.empty()) {
+        session.Down(17).Down(39).Waits(150).Up(39).Down(38).Waits(100).Size(300, 250).Waits(100);
+        session.Size(0, 0).Waits(20).Size(413, 380).Up(38).Down(37).Waits(250);
+    }
+    return session.Built();
+}
 
-    // A small budget for the states kept, so that the shots make the view
-    // thin them out as it prepares.
-    replay::SessionView view(std::size_t{16} * 1024);
-    ASSERT_EQ(view.Load(platform::WriteScript(script)), "");
-    ASSERT_EQ(view.Frames(), static_cast<long long>(expected.size()));
-    EXPECT_GT(view.Spacing(), replay::SessionView::FirstSpacing);
-
-    const auto frames = static_cast<long long>(expected.size());
+// Frames to visit: both ends, steps forward and back, and some at random.
+std::vector<long long> Visits(long long frames) {
     std::vector<long long> visits = {1, frames, 2, frames - 1, 300, 370, 371, 372, 369, 33, 32, 31};
     std::mt19937 random(2026);  // NOLINT(cert-msc51-cpp): the same frames every run
     for (int i = 0; i < 40; ++i) {
         visits.push_back(std::uniform_int_distribution<long long>(1, frames)(random));
     }
-    for (const long long frame : visits) {
+    return visits;
+}
+
+// A replay cost between states kept small enough for this short session to
+// keep many.
+constexpr long long ShortSpacing = 2048;
+
+TEST(SessionView, EveryFrameInAnyOrderIsThePictureOfThatFrame) {
+    const platform::ReplayScript& script = TurnsAndShots();
+    const std::vector<Picture> expected = PlayedStraight(script);
+    ASSERT_GT(expected.size(), 600U);
+
+    // A small budget for the states kept, so that the shots make the view
+    // thin them out as it prepares.
+    replay::SessionView view(std::size_t{16} * 1024, ShortSpacing);
+    ASSERT_EQ(view.Load(platform::WriteScript(script)), "");
+    ASSERT_EQ(view.Frames(), static_cast<long long>(expected.size()));
+    EXPECT_EQ(view.Ready(), view.Frames());
+    EXPECT_GT(view.Spacing(), ShortSpacing);
+    EXPECT_LE(view.KeptBytes(), std::size_t{16} * 1024);
+
+    const auto frames = static_cast<long long>(expected.size());
+    for (const long long frame : Visits(frames)) {
         view.Show(frame);
         EXPECT_TRUE(Of(view.Picture()) == expected[static_cast<std::size_t>(frame - 1)])
             << "frame " << frame << " of " << frames;
     }
     EXPECT_TRUE(std::any_of(expected.begin(), expected.end(),
                             [](const Picture& picture) { return picture.pixels.empty(); }));
+}
+
+// Opened, a session knows its frames and their times before any of it is
+// prepared; prepared a stretch at a time, each stretch's last frame drawn,
+// with frames shown in between, ready or not.
+TEST(SessionView, PreparedAStretchAtATimeItShowsEveryFrameOnTheWay) {
+    const platform::ReplayScript& script = TurnsAndShots();
+    const std::vector<Picture> expected = PlayedStraight(script);
+    const auto frames = static_cast<long long>(expected.size());
+    replay::SessionView whole;
+    ASSERT_EQ(whole.Load(platform::WriteScript(script)), "");
+
+    replay::SessionView view(replay::SessionView::DefaultKeptBudgetBytes, ShortSpacing);
+    ASSERT_EQ(view.Open(platform::WriteScript(script)), "");
+    EXPECT_EQ(view.Ready(), 0);
+    // The first frames at once, before anything else is known.
+    EXPECT_FALSE(view.FramesKnown());
+    view.Show(2);
+    EXPECT_TRUE(Of(view.Picture()) == expected[1]);
+    view.WorkOutFrames();
+    EXPECT_TRUE(view.FramesKnown());
+    ASSERT_EQ(view.Frames(), frames);
+    EXPECT_EQ(view.FrameTimes(), whole.FrameTimes());
+    EXPECT_EQ(view.FrameTime(frames), whole.FrameTime(frames));
+
+    const std::vector<long long> visits = Visits(frames);
+    std::size_t visit = 0;
+    long long ready = 0;
+    while (view.Prepare(replay::SessionView::FrameCostInShots * 40, true)) {
+        ASSERT_GT(view.Ready(), ready);
+        ready = view.Ready();
+        EXPECT_TRUE(Of(view.Picture()) == expected[static_cast<std::size_t>(ready - 1)])
+            << "the last frame prepared, " << ready;
+        const long long frame = visits[visit++ % visits.size()];
+        view.Show(frame);
+        EXPECT_TRUE(Of(view.Picture()) == expected[static_cast<std::size_t>(frame - 1)])
+            << "frame " << frame << " with " << ready << " ready";
+    }
+    EXPECT_EQ(view.Ready(), frames);
+    EXPECT_TRUE(Of(view.Picture()) == expected.back());
+    EXPECT_GT(visit, 10U);
 }
 
 TEST(SessionView, ARefusedScriptLoadsNothingAndSaysTheParsersLine) {

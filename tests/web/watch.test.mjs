@@ -86,6 +86,13 @@ async function waitForSession(page) {
     document.getElementById('message').textContent !== '', { timeout: 15000 });
 }
 
+// The viewer's worker draws the frames: waits until frame `frame` of
+// `frames` is the one on the canvas.
+async function showing(page, frame, frames) {
+  await page.waitForFunction((text) => document.getElementById('position').textContent === text,
+    { timeout: 15000 }, `frame ${frame} of ${frames}`);
+}
+
 async function seekTo(page, frame) {
   await page.evaluate((n) => {
     const seek = document.getElementById('seek');
@@ -110,6 +117,7 @@ async function resizedFrames() {
 // The frame on view is ship-replay's picture of frame `frame`, or, for a
 // frame of no area (no file), an empty canvas.
 async function assertFrame(page, frame, frames) {
+  await showing(page, frame, frames);
   const now = await shown(page);
   assert.equal(now.position, `frame ${frame} of ${frames}`);
   if (!drawn.has(frame)) {
@@ -163,7 +171,8 @@ test('a desktop session opened from a file plays, steps and seeks to ship-replay
   await page.keyboard.press(' ');
   await page.waitForFunction(() => /^frame (\d+)/.exec(document.getElementById('position').textContent)[1] > 20);
   await page.keyboard.press(' ');
-  const paused = Number(/^frame (\d+)/.exec((await shown(page)).position)[1]);
+  // Paused at the frame the seek bar shows, which the canvas comes to.
+  const paused = Number(await page.$eval('#seek', (seek) => seek.value));
   await assertFrame(page, paused, frames);
   await checkFrames(page);
   assert.deepEqual(page.problems, []);
@@ -174,10 +183,12 @@ test('a frame of a window shrunk to nothing shows as empty', async () => {
   const script = Buffer.from('start 0\nwait 30\nsize 0 0\nwait 30\nsize 100 80\nwait 30\n');
   const page = await openViewer(linkTo(script, 2));
   await waitForSession(page);
+  await showing(page, 2, 3);
   const now = await shown(page);
   assert.equal(now.position, 'frame 2 of 3');
   assert.deepEqual([now.width, now.height, now.message], [0, 0, '']);
   await page.keyboard.press('ArrowRight');
+  await showing(page, 3, 3);
   assert.deepEqual([(await shown(page)).width, (await shown(page)).height], [100, 80]);
   await page.close();
 });
@@ -193,8 +204,11 @@ test('the viewer\'s program makes ship-replay --gif\'s clip of the same frames, 
     const range = first ? ['--from', `${first}`, '--to', `${last}`] : [];
     const native = await run(nativeReplay, ['--gif', file, ...range], session);
     assert.equal(native.status, 0, native.stderr);
-    const made = await page.evaluate((from, to) => {
-      const program = window.Module;
+    // The program runs in the viewer's worker, with the session open there.
+    const [worker] = page.workers();
+    assert.ok(worker, 'the viewer has no worker');
+    const made = await worker.evaluate((from, to) => {
+      const program = self.Module;
       const heap = () => program.HEAPU8;
       let line = '';
       for (let at = program._ship_watch_clip(from, to); heap()[at]; at++) line += String.fromCharCode(heap()[at]);
@@ -289,6 +303,7 @@ async function assertPlays(link) {
   assert.ok(link.startsWith(site.url + 'watch.html#s='), link);
   const page = await openViewer(link.slice(site.url.length));
   await waitForSession(page);
+  await showing(page, 1, frames);
   const now = await shown(page);
   assert.deepEqual([now.message, now.position], ['', `frame 1 of ${frames}`]);
   await page.close();
