@@ -129,8 +129,11 @@ class Recording : public ::testing::Test {
         return recorded.recording;
     }
 
+    // One file a test: ctest runs the tests of this fixture side by side.
     std::filesystem::path path_ =
-        std::filesystem::path(::testing::TempDir()) / "ship-recording-test.script";
+        std::filesystem::path(::testing::TempDir()) /
+        (std::string("ship-recording-") +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".script");
 };
 
 std::string Repeat(const std::string& lines, int times) {
