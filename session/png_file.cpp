@@ -53,16 +53,17 @@ std::string WritePngFile(const std::string& path, const platform::PixelBuffer& p
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(picture.width);
     image.height = static_cast<png_uint_32>(picture.height);
-    // Three times as fast as the default on a game frame, for files about
-    // twice the size: still a few kilobytes.
-    image.flags = PNG_IMAGE_FLAG_FAST;
-
     int written = 0;
     if (alpha == Alpha::Kept) {
+        // Pictures with alpha are the icons, made once a build and fetched
+        // with the site: compressed as well as libpng can.
         image.format = InMemoryFormat;
         written = png_image_write_to_file(&image, path.c_str(), 0, picture.pixels,
                                           picture.pitch * BytesPerPixel, nullptr);
     } else {
+        // Three times as fast as the default on a game frame, for files
+        // about twice the size: still a few kilobytes.
+        image.flags = PNG_IMAGE_FLAG_FAST;
         image.format = PNG_FORMAT_RGB;
         const std::vector<png_byte> packed = PackOpaque(picture);
         written = png_image_write_to_file(&image, path.c_str(), 0, packed.data(),

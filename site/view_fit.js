@@ -17,9 +17,17 @@
   new MutationObserver(check).observe(canvas, { attributes: true, attributeFilter: ['style', 'width', 'height'] });
 
   // A session that opens comes into view whole, on a phone turned sideways
-  // as from the list of recent sessions below it.
+  // as from the list of recent sessions below it: when the view shows, and
+  // again when its first picture comes and gives the canvas its size.
   const view = document.getElementById('view');
-  new MutationObserver(() => {
+  const bringIntoView = () => {
     if (!view.hidden) view.scrollIntoView({ block: 'nearest' });
-  }).observe(view, { attributes: true, attributeFilter: ['hidden'] });
+  };
+  new MutationObserver(bringIntoView).observe(view, { attributes: true, attributeFilter: ['hidden'] });
+  let pictured = false;
+  new MutationObserver(() => {
+    const now = canvas.width > 0 && canvas.height > 0;
+    if (now && !pictured) bringIntoView();
+    pictured = now;
+  }).observe(canvas, { attributes: true, attributeFilter: ['width', 'height'] });
 })();
