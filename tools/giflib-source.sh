@@ -13,7 +13,9 @@ cd "$(dirname "$0")/.."
 [ $# -eq 1 ] || { echo "usage: giflib-source.sh DIR" >&2; exit 2; }
 dir=$(realpath -m "$1")
 
-version=$(dpkg-query -W -f='${Version}' libgif-dev 2>/dev/null) || {
+# The build machine's own: with the arm64 one beside it (the release), the
+# query for the bare name gives both.
+version=$(dpkg-query -W -f='${Version}' "libgif-dev:$(dpkg --print-architecture)" 2>/dev/null) || {
   echo "giflib-source: libgif-dev is not installed (tools/install-deps.sh play)" >&2
   exit 1
 }
