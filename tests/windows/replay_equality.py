@@ -48,6 +48,24 @@ def start(command, flags, script_file):
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
 
+class WineDidNotStart(Exception):
+    """The Windows replay failed without a byte of output or a word on
+    stderr: Wine, now and then, fails to start a program among hundreds
+    started back to back. Not the program's doing, so it is tried again."""
+
+
+def compare_retrying(*case):
+    """compare, once more when Wine did not start the Windows replay."""
+    try:
+        return compare(*case)
+    except WineDidNotStart:
+        try:
+            return compare(*case)
+        except WineDidNotStart:
+            return "%s %s: Wine did not start the Windows replay, twice" % (
+                case[0], " ".join(case[2]))
+
+
 def compare(name, script, flags, native_command, windows_command):
     """None when both agree, else a description of where they part. Both
     programs run side by side and their outputs are compared line by line as
@@ -65,6 +83,7 @@ def compare(name, script, flags, native_command, windows_command):
             if a != b:
                 difference = (number, a, b)
                 break
+        rest = [b"", b""]
         if difference is None:
             rest = [run.stdout.read() for run in runs]
             if rest[0] != rest[1]:
@@ -77,8 +96,10 @@ def compare(name, script, flags, native_command, windows_command):
         for run, which in zip(runs, ("native", "windows")):
             # A replay stopped early by the comparison dies of the closed pipe.
             if run.returncode not in (0, -signal.SIGPIPE):
-                failed.append("the %s replay exited %d: %s" % (
-                    which, run.returncode, run.stderr.read().decode(errors="replace").strip()))
+                reason = run.stderr.read().decode(errors="replace").strip()
+                if which == "windows" and not reason and number == 0 and not rest[1]:
+                    raise WineDidNotStart()
+                failed.append("the %s replay exited %d: %s" % (which, run.returncode, reason))
             run.stderr.close()
         if failed and difference is None:
             return "%s %s: %s" % (name, " ".join(flags), "; ".join(failed))
@@ -122,7 +143,7 @@ def main():
         cases.append(("%d turns, then a thrust" % LONG_SESSION_TURNS, long_session(), []))
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        results = pool.map(lambda case: compare(*case, [args.native], args.windows), cases)
+        results = pool.map(lambda case: compare_retrying(*case, [args.native], args.windows), cases)
         for (name, script, _), difference in zip(cases, results):
             if difference is not None:
                 print(difference)
