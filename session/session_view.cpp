@@ -42,6 +42,7 @@ SessionView::~SessionView() = default;
 std::string SessionView::Open(std::string_view text) {
     runtime_.reset();
     frameTimes_.clear();
+    sizes_.clear();
     framesKnown_ = false;
     kept_.clear();
     positions_.KeepOnly({});
@@ -70,7 +71,13 @@ void SessionView::WorkOutFrames() {
     std::int32_t lastTick = 0;
     Play(
         timeline, nullptr, false,
-        [this, &lastTick](long long /*frame*/, const GameState& state) {
+        [this, &lastTick, &timeline](long long frame, const GameState& state) {
+            // The size the frame is drawn at, which fire does not change.
+            const WindowSize size{static_cast<int>(timeline.ClientWidth()),
+                                  static_cast<int>(timeline.ClientHeight())};
+            if (sizes_.empty() || !(sizes_.back().size == size)) {
+                sizes_.push_back({frame, size});
+            }
             frameTimes_.push_back(frameTimes_.empty()
                                       ? 0.0
                                       : frameTimes_.back() +
@@ -125,6 +132,22 @@ double SessionView::FrameTime(long long frame) const {
     }
     const long long at = std::clamp(frame, 1LL, Frames());
     return frameTimes_[static_cast<std::size_t>(at - 1)];
+}
+
+SessionView::WindowSize SessionView::LargestWindow(long long first, long long last) const {
+    // The size in force at `first`, then every change up to `last`.
+    auto at = std::upper_bound(
+        sizes_.begin(), sizes_.end(), first,
+        [](long long frame, const Resized& resized) { return frame < resized.frame; });
+    if (at != sizes_.begin()) {
+        --at;
+    }
+    WindowSize largest;
+    for (; at != sizes_.end() && at->frame <= last; ++at) {
+        largest.width = std::max(largest.width, at->size.width);
+        largest.height = std::max(largest.height, at->size.height);
+    }
+    return largest;
 }
 
 void SessionView::Show(long long frame) {

@@ -77,6 +77,15 @@ class SessionView {
     // first frame; FrameTimes() holds them all, frame 1 first.
     [[nodiscard]] double FrameTime(long long frame) const;
     [[nodiscard]] const std::vector<double>& FrameTimes() const { return frameTimes_; }
+    // The largest window among frames `first` to `last` (1 to Frames(),
+    // both included), width and height each the largest of its own, once
+    // the frames are known: a clip's canvas, found without playing them.
+    struct WindowSize {
+        int width = 0;
+        int height = 0;
+        bool operator==(const WindowSize&) const = default;
+    };
+    [[nodiscard]] WindowSize LargestWindow(long long first, long long last) const;
     // Draws frame `frame` (1 to Frames()) into Picture(), in a canvas's
     // pixel layout. A frame of a window with no area leaves the picture
     // without pixels. A frame past Ready() is played from the last frame
@@ -131,6 +140,13 @@ class SessionView {
     std::int32_t startTick_ = 0;
     std::unique_ptr<platform::ScriptedRuntime> runtime_;
     std::vector<double> frameTimes_;
+    // The window's size from each frame on where it changed, frame 1's
+    // first: what WorkOutFrames saw.
+    struct Resized {
+        long long frame;
+        WindowSize size;
+    };
+    std::vector<Resized> sizes_;
     bool framesKnown_ = false;
     std::vector<Kept> kept_;
     ShotPositions positions_;

@@ -1,35 +1,53 @@
 #include "session/view_clip.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "session/draw_calls.h"
 
 namespace ship::replay {
 
-std::string ClipFromView(SessionView& view, const ClipRequest& request,
-                         const GifClip::Output& output, const ClipProgress& progress) {
+ViewClip::ViewClip(SessionView& view, const ClipRequest& request, GifClip::Output output)
+    : view_(view) {
     long long last = 0;
-    if (std::string error = ClipEnds(request, view.Frames(), last); !error.empty()) {
-        return error;
+    error_ = ClipEnds(request, view.Frames(), last);
+    if (!error_.empty()) {
+        return;
     }
-    const long long first = request.first.value_or(1);
-    int width = 0;
-    int height = 0;
-    for (long long frame = first; frame <= last; ++frame) {
-        view.Show(frame);
-        width = std::max(width, view.Picture().Width());
-        height = std::max(height, view.Picture().Height());
+    const SessionView::WindowSize canvas = view.LargestWindow(request.first.value_or(1), last);
+    // Every frame is drawn at its size before it goes on the canvas.
+    if (std::string tooLarge = platform::PictureTooLarge(canvas.width, canvas.height);
+        !tooLarge.empty()) {
+        error_ = "the clip's canvas of " + tooLarge;
+        return;
     }
-    GifClip clip(width, height, platform::CanvasLayout, output);
-    for (long long frame = first; frame <= last; ++frame) {
-        view.Show(frame);
+    first_ = request.first.value_or(1);
+    last_ = last;
+    next_ = first_;
+    clip_ = std::make_unique<GifClip>(canvas.width, canvas.height, platform::CanvasLayout,
+                                      std::move(output));
+}
+
+ViewClip::~ViewClip() = default;
+
+std::string ViewClip::Add(long long frames) {
+    if (!error_.empty() || finished_) {
+        return error_;
+    }
+    for (long long added = 0; next_ <= last_ && added < std::max(frames, 1LL); ++added) {
+        view_.Show(next_);
         // A frame of a window with no area has no pixels: all black.
-        if (std::string error = clip.Frame(view.Picture().Buffer()); !error.empty()) {
-            return error;
+        error_ = clip_->Frame(view_.Picture().Buffer());
+        if (!error_.empty()) {
+            return error_;
         }
-        if (progress) {
-            progress(frame - first + 1, last - first + 1);
-        }
+        ++next_;
     }
-    return clip.Finish();
+    if (next_ > last_) {
+        error_ = clip_->Finish();
+        finished_ = error_.empty();
+    }
+    return error_;
 }
 
 }  // namespace ship::replay

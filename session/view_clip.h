@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include <memory>
 #include <string>
 
 #include "session/clip_plan.h"
@@ -9,17 +9,39 @@
 
 namespace ship::replay {
 
-// Told after each frame of a clip is added: how many are done, of how many.
-using ClipProgress = std::function<void(long long done, long long total)>;
+// The clip the browser's viewer makes: the frames a request asks for, drawn
+// by the viewer's own SessionView and encoded by GifClip, so the bytes are
+// those ship-replay --gif writes for the same frames. It is made a few
+// frames at a time (Add), so that the viewer's worker answers the page in
+// between; the view may show other frames meanwhile, as each frame of the
+// clip is drawn by the view afresh. The canvas comes from the window sizes
+// the view worked out, so no frame is drawn twice.
+class ViewClip {
+  public:
+    // A clip of `view`'s session (its frames known), its bytes to `output`.
+    ViewClip(SessionView& view, const ClipRequest& request, GifClip::Output output);
+    ~ViewClip();
+    ViewClip(const ViewClip&) = delete;
+    ViewClip& operator=(const ViewClip&) = delete;
 
-// The clip the browser's viewer makes: the frames `request` asks for, drawn
-// by the viewer's own SessionView and encoded by GifClip into `output`, so
-// the bytes are those ship-replay --gif writes for the same frames. The
-// frames are drawn twice, once to find the canvas; the view is left at the
-// clip's last frame. Returns an empty string, or one line saying why there
-// is no clip.
-[[nodiscard]] std::string ClipFromView(SessionView& view, const ClipRequest& request,
-                                       const GifClip::Output& output,
-                                       const ClipProgress& progress = {});
+    // Adds up to `frames` more frames (at least one), and ends the file
+    // after the last. Returns an empty string, or one line saying why there
+    // is no clip (the request's own faults, as ship-replay says them, or the
+    // encoder's); after a failure every call fails the same way.
+    std::string Add(long long frames);
+    [[nodiscard]] bool Finished() const { return finished_; }
+    // The frames added, of the clip's (0 of 0 when the request is refused).
+    [[nodiscard]] long long Done() const { return next_ - first_; }
+    [[nodiscard]] long long Total() const { return last_ + 1 - first_; }
+
+  private:
+    SessionView& view_;
+    std::unique_ptr<GifClip> clip_;
+    long long first_ = 1;
+    long long last_ = 0;
+    long long next_ = 1;
+    std::string error_;
+    bool finished_ = false;
+};
 
 }  // namespace ship::replay

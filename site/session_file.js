@@ -1,6 +1,6 @@
-// A session's script saved as a file the browser downloads: "Save session"
-// on the game's page, and in the viewer's list of recent sessions. Both
-// pages load this file before ship.js.
+// A file the browser downloads: a session's script ("Save session" on the
+// game's page, and in the viewer's list of recent sessions), or the
+// viewer's clip. Both pages load this file before ship.js.
 'use strict';
 const shipSessionFile = {
   Name: 'ship-session.script',
@@ -9,9 +9,13 @@ const shipSessionFile = {
   KeepAddressMs: 60000,
 
   save(text) {
+    shipSessionFile.download(new Blob([text], { type: 'text/plain' }), shipSessionFile.Name);
+  },
+
+  download(blob, name) {
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
-    link.download = shipSessionFile.Name;
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), shipSessionFile.KeepAddressMs);
   },

@@ -62,6 +62,14 @@
   let source = '';
   let firstFrame = 1;
   const count = (n) => n.toLocaleString('en-US');
+  // The clip buttons (clip_buttons.js), whose clips the worker makes.
+  const clips = shipClipButtons({
+    frames: () => frames,
+    frame: () => wanted,
+    ask: (first, last) => worker.postMessage({ kind: 'clip', session: opening, first, last }),
+  });
+  heard.clipping = clips.clipping;
+  heard.clipped = clips.clipped;
 
   // The frame to put on view: asked of the worker, one question at a time,
   // the latest wish asked next. A frame not prepared yet comes as the last
@@ -69,6 +77,7 @@
   function want(n) {
     wanted = Math.min(Math.max(1, n), frames);
     seek.value = String(wanted);
+    clips.shown();
     ask();
   }
   function ask() {
@@ -120,6 +129,7 @@
   heard.stopped = (stopped) => {
     setPlaying(false);
     frames = 0;
+    clips.reset();
     view.hidden = true;
     // The program's own reason when it asks for more memory than the
     // browser gives it (watch_page.cpp).
@@ -222,6 +232,8 @@
     const mine = ++opening;
     setPlaying(false);
     frames = 0;
+    wanted = 0;
+    clips.reset();
     view.hidden = true;
     // Its picture goes with it.
     canvas.width = 0;

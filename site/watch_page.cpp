@@ -6,8 +6,10 @@
 // are exported by the site's CMakeLists.txt.
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,7 +35,17 @@ ship::replay::SessionView& View() {
     return view;
 }
 
-// The last clip made, for the worker to take.
+// The largest clip the viewer makes: a few minutes of play, more than a
+// chat or a forum takes. Past it, the clip stops with a line instead of
+// filling the memory the session needs.
+constexpr std::size_t MaxClipBytes = std::size_t{128} << 20U;
+
+// The clip being made, and its bytes so far, for the worker to take.
+std::unique_ptr<ship::replay::ViewClip>& Clip() {
+    static std::unique_ptr<ship::replay::ViewClip> clip;
+    return clip;
+}
+
 std::vector<std::uint8_t>& ClipBytes() {
     static std::vector<std::uint8_t> bytes;
     return bytes;
@@ -123,17 +135,15 @@ int ship_watch_height() {
     return View().Picture().Height();
 }
 
-// Makes a clip of frames `first` to `last` (0: the session's first or
+// Starts a clip of frames `first` to `last` (0: the session's first or
 // last) as a GIF, with the encoder of ship-replay --gif: the same bytes for
-// the same frames. Returns an empty string, or the line that says why there
-// is none, valid until the next call. The clip's bytes are at
-// ship_watch_clip_bytes(), ship_watch_clip_size() of them, until the next
-// clip; the picture is left at frame `last`, so the page shows its frame
-// again.
-const char* ship_watch_clip(int first, int last) {
-    static std::string error;
-    std::vector<std::uint8_t>& bytes = ClipBytes();
-    bytes.clear();
+// the same frames. ship_watch_clip_add makes it a piece at a time; it
+// returns an empty string, or the line that says why there is no clip,
+// valid until the next call. Once ship_watch_clip_finished(), its bytes
+// are at ship_watch_clip_bytes(), ship_watch_clip_size() of them, until
+// the next clip.
+void ship_watch_clip_start(int first, int last) {
+    std::vector<std::uint8_t>().swap(ClipBytes());
     ship::replay::ClipRequest request;
     if (first != 0) {
         request.first = first;
@@ -141,14 +151,39 @@ const char* ship_watch_clip(int first, int last) {
     if (last != 0) {
         request.last = last;
     }
-    error = ship::replay::ClipFromView(View(), request, [&](std::span<const std::uint8_t> more) {
-        bytes.insert(bytes.end(), more.begin(), more.end());
-        return std::string();
-    });
+    Clip() = std::make_unique<ship::replay::ViewClip>(
+        View(), request, [](std::span<const std::uint8_t> more) {
+            std::vector<std::uint8_t>& bytes = ClipBytes();
+            if (bytes.size() + more.size() > MaxClipBytes) {
+                return "the clip would be over " + std::to_string(MaxClipBytes >> 20U) +
+                       " MB: make a shorter one";
+            }
+            bytes.insert(bytes.end(), more.begin(), more.end());
+            return std::string();
+        });
+}
+
+// Adds up to `frames` more frames to the clip started; see above.
+const char* ship_watch_clip_add(int frames) {
+    static std::string error;
+    error = Clip() ? Clip()->Add(frames) : "no clip is being made";
     if (!error.empty()) {
-        std::vector<std::uint8_t>().swap(bytes);
+        Clip().reset();
+        std::vector<std::uint8_t>().swap(ClipBytes());
     }
     return error.c_str();
+}
+
+int ship_watch_clip_done() {
+    return Clip() ? static_cast<int>(Clip()->Done()) : 0;
+}
+
+int ship_watch_clip_total() {
+    return Clip() ? static_cast<int>(Clip()->Total()) : 0;
+}
+
+int ship_watch_clip_finished() {
+    return Clip() && Clip()->Finished() ? 1 : 0;
 }
 
 const std::uint8_t* ship_watch_clip_bytes() {
@@ -157,6 +192,12 @@ const std::uint8_t* ship_watch_clip_bytes() {
 
 int ship_watch_clip_size() {
     return static_cast<int>(ClipBytes().size());
+}
+
+// Lets the clip's memory go, once the worker has its bytes.
+void ship_watch_clip_drop() {
+    Clip().reset();
+    std::vector<std::uint8_t>().swap(ClipBytes());
 }
 
 }  // extern "C"

@@ -54,6 +54,35 @@ mergeInto(LibraryManager.library, {
       picture: function () {
         return picture(_ship_watch_picture());
       },
+      // A clip of frames first to last (0: the session's ends), made a
+      // piece at a time: clipAdd adds up to `frames` more and gives '' or
+      // the line that says why there is no clip.
+      clipStart: function (first, last) {
+        _ship_watch_clip_start(first, last);
+      },
+      clipAdd: function (frames) {
+        return UTF8ToString(_ship_watch_clip_add(frames));
+      },
+      clipDone: function () {
+        return _ship_watch_clip_done();
+      },
+      clipTotal: function () {
+        return _ship_watch_clip_total();
+      },
+      clipFinished: function () {
+        return _ship_watch_clip_finished() !== 0;
+      },
+      // The finished clip's bytes (a Uint8Array of their own); the
+      // program's copy goes.
+      clipTake: function () {
+        const at = _ship_watch_clip_bytes();
+        const bytes = HEAPU8.slice(at, at + _ship_watch_clip_size());
+        _ship_watch_clip_drop();
+        return bytes;
+      },
+      clipDrop: function () {
+        _ship_watch_clip_drop();
+      },
       // The program's memory, in bytes.
       memory: function () {
         return HEAPU8.length;

@@ -7,6 +7,7 @@
 // and an answer names the one it is for):
 //   open { session, script }   a script's UTF-8 bytes, to load and prepare
 //   show { session, frame }    the frame to put on view
+//   clip { session, first, last }   a GIF clip of frames first to last
 // What it answers:
 //   started { maxScriptBytes }                      the program is ready
 //   opened { session }                              the script loaded (its
@@ -18,9 +19,15 @@
 //                                                   the program's memory
 //   picture { session, frame, width, height, pixels }   a frame drawn
 //                                                   (pixels null: no area)
+//   clipping { session, done, total }               frames of the clip made
+//   clipped { session, first, last, line, bytes }   the clip's GIF bytes,
+//                                                   or (bytes null) the
+//                                                   line that says why none
 //   stopped { line, memory }                        the program stopped
 // A frame not prepared yet is answered after the next stretch with the
-// last frame prepared, which the page shows while it asks again.
+// last frame prepared, which the page shows while it asks again. A clip is
+// made a stretch at a time before any more is prepared, a frame asked for
+// answered between its stretches.
 'use strict';
 
 // A stretch of preparing takes about this long, so that a seek waits no
@@ -38,6 +45,9 @@ let session = 0;
 let preparing = false;
 let stretchCost = FirstStretchCost;
 let lastProgress = 0;
+// The clip being made: its ends, and how many frames a stretch adds.
+let clip = null;
+const FirstClipStretch = 4;
 // The frame the page asked for and has not had yet.
 let wanted = 0;
 
@@ -80,9 +90,28 @@ function answer() {
   return true;
 }
 
+// Adds a stretch to the clip; sends it when it is made.
+function addToClip() {
+  const start = performance.now();
+  const line = watch.clipAdd(clip.stretch);
+  const took = performance.now() - start;
+  clip.stretch = Math.max(1, Math.round(clip.stretch * Math.min(Math.max(took > 0 ? StretchMs / took : 2, 0.5), 2)));
+  const made = { kind: 'clipped', session: session, first: clip.first, last: clip.last, line: line, bytes: null };
+  if (line || watch.clipFinished()) {
+    clip = null;
+    if (!line) made.bytes = watch.clipTake();
+    send(made, made.bytes ? [made.bytes.buffer] : []);
+  } else if (performance.now() - clip.told >= ProgressEveryMs) {
+    clip.told = performance.now();
+    send({ kind: 'clipping', session: session, done: watch.clipDone(), total: watch.clipTotal() });
+  }
+}
+
 function work() {
   if (answer()) {
     // Answered.
+  } else if (clip) {
+    addToClip();
   } else if (preparing) {
     // The page waits for a frame past the prepared ones: the stretch ends
     // on a frame drawn, to show meanwhile.
@@ -99,7 +128,7 @@ function work() {
       wanted = 0;
     }
   }
-  if (wanted || preparing) nextTurn();
+  if (wanted || clip || preparing) nextTurn();
 }
 
 const requests = {
@@ -107,6 +136,8 @@ const requests = {
     session = message.session;
     wanted = 0;
     preparing = false;
+    if (clip) watch.clipDrop();
+    clip = null;
     const line = watch.load(message.script);
     if (line) {
       send({ kind: 'refused', session: session, line: line });
@@ -128,6 +159,12 @@ const requests = {
   },
   show(message) {
     if (message.session === session) wanted = message.frame;
+  },
+  clip(message) {
+    if (message.session !== session) return;
+    watch.clipStart(message.first, message.last);
+    clip = { first: message.first, last: message.last, stretch: FirstClipStretch, told: performance.now() };
+    send({ kind: 'clipping', session: session, done: 0, total: watch.clipTotal() });
   },
 };
 

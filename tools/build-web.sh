@@ -10,9 +10,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build-web}
 
-# Emscripten, and dpkg-source, which unpacks giflib's source (below).
+# Emscripten, terser, which makes the pages' scripts smaller, and
+# dpkg-source, which unpacks giflib's source (below).
 missing=()
 command -v emcmake >/dev/null || missing+=(emscripten)
+command -v terser >/dev/null || missing+=(terser)
 command -v dpkg-source >/dev/null || missing+=(dpkg-dev)
 if [ ${#missing[@]} -gt 0 ]; then
   sudo=()

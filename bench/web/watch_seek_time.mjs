@@ -9,7 +9,8 @@
 // them, which counts tasks over 50 ms), how long a seek anywhere takes to
 // put its frame on the canvas (median, 95th percentile, longest, over a
 // fixed set of frames spread at random), whether playing at 8x keeps up
-// (how far the session's clock moved against eight times the page's), and
+// (how far the session's clock moved against eight times the page's), how
+// long "Save clip" takes to make its 400 frames where play stopped, and
 // the memory: the program's (the viewer's state, in its worker) and the
 // page's renderer process at its peak. Also the length of the link to one
 // minute of the short session. Judges nothing: a benchmark, whose figures
@@ -113,6 +114,10 @@ function watchViewer() {
         if (message.kind === 'progress') {
           window.benchWorker.ready = message.ready;
           if (message.ready >= window.benchWorker.frames) window.benchWorker.allReadyAt = performance.now();
+        }
+        if (message.kind === 'clipped') {
+          window.benchWorker.clipped = { at: performance.now(), bytes: message.bytes ? message.bytes.length : 0,
+            line: message.line };
         }
         if (message.kind === 'timed') {
           window.benchWorker.frames = message.frames;
@@ -246,12 +251,25 @@ async function measure(browser, site, script) {
     document.getElementById('play').click();
     return { real, session: clockAt(last) - clockAt(first), frames: last - first };
   });
+  // "Save clip" where play stopped: the 400 frames before, timed from the
+  // press to the clip's bytes on the page. The download itself is left
+  // out: it goes nowhere.
+  const clip = await page.evaluate(async () => {
+    HTMLAnchorElement.prototype.click = () => {};
+    window.benchWorker.clipped = null;
+    const start = performance.now();
+    document.getElementById('save-clip').click();
+    while (!window.benchWorker.clipped) await new Promise((resolve) => setTimeout(resolve, 1));
+    return { ms: window.benchWorker.clipped.at - start, ...window.benchWorker.clipped,
+      ends: document.getElementById('clip-ends').textContent };
+  });
+  if (clip.line) throw new Error(`the viewer made no clip: ${clip.line}`);
   const longest = await page.evaluate(() => Math.max(0, ...window.benchLongTasks
     .filter((task) => task.start >= window.benchDropAt).map((task) => task.duration)));
   const memory = await page.evaluate(() => window.benchWorker.memory);
   const renderer = (await renderers()).peak;
   await page.close();
-  return { frames, opening, readyMs, readySeconds, times, played, longest, memory, renderer };
+  return { frames, opening, readyMs, readySeconds, times, played, clip, longest, memory, renderer };
 }
 
 function report(name, script, result) {
@@ -267,6 +285,8 @@ function report(name, script, result) {
   console.log(`  8x for ${(result.played.real / 1000).toFixed(1)} s: the session moved ` +
     `${(result.played.session / 1000).toFixed(1)} s (${(result.played.session / result.played.real).toFixed(2)}x), ` +
     `${result.played.frames} frames`);
+  console.log(`  "Save clip", ${result.clip.ends.replace(/^Clip: f/, 'f')}: ${result.clip.ms.toFixed(0)} ms, ` +
+    `${(result.clip.bytes / 1024).toFixed(0)} KB`);
   console.log(`  memory: the program ${mb(result.memory)}, the page's renderer at its peak ${mb(result.renderer)}`);
 }
 

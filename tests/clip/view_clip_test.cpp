@@ -1,8 +1,8 @@
 // The viewer's clip against ship-replay's: the same frames of the same
-// session give the same bytes, whether drawn by the viewer's SessionView
-// (a canvas's pixels, frames in any order) or played straight through as
-// ship-replay --gif plays them (a Windows bitmap's pixels); and its range
-// is checked as ship-replay checks it.
+// session give the same bytes, whether drawn by the viewer's SessionView (a
+// canvas's pixels, a few frames at a time, other frames shown between) or
+// played straight through as ship-replay --gif plays them (a Windows
+// bitmap's pixels); and its range is checked as ship-replay checks it.
 #include "session/view_clip.h"
 
 #include <gtest/gtest.h>
@@ -67,37 +67,64 @@ Bytes ReplayClip(const std::string& text, const ClipRequest& request) {
 // Each report of progress: frames done, of how many.
 using Progress = std::vector<std::pair<long long, long long>>;
 
-Bytes ViewClip(SessionView& view, const ClipRequest& request, std::string& error,
-               Progress* progress = nullptr) {
+// The viewer's clip, made `piece` frames at a time as the viewer's worker
+// makes it; with `seekBetween`, the view shows the session's last frame
+// between pieces, as when the page asks for a frame meanwhile.
+Bytes MadeByView(SessionView& view, const ClipRequest& request, std::string& error, long long piece,
+                 bool seekBetween = false, Progress* progress = nullptr) {
     Bytes bytes;
-    error = ClipFromView(
-        view, request,
-        [&](std::span<const std::uint8_t> more) {
-            bytes.insert(bytes.end(), more.begin(), more.end());
-            return std::string();
-        },
-        [&](long long done, long long total) {
-            if (progress != nullptr) {
-                progress->emplace_back(done, total);
-            }
-        });
-    return bytes;
+    ViewClip clip(view, request, [&](std::span<const std::uint8_t> more) {
+        bytes.insert(bytes.end(), more.begin(), more.end());
+        return std::string();
+    });
+    error.clear();
+    while (error.empty() && !clip.Finished()) {
+        error = clip.Add(piece);
+        if (progress != nullptr) {
+            progress->emplace_back(clip.Done(), clip.Total());
+        }
+        if (seekBetween) {
+            view.Show(view.Frames());
+        }
+    }
+    return error.empty() ? bytes : Bytes();
+}
+
+// The first frame of the window shrunk to nothing.
+long long FirstEmptyFrame(SessionView& view) {
+    for (long long frame = 1; frame <= view.Frames(); ++frame) {
+        view.Show(frame);
+        if (!view.Picture().HasPixels()) {
+            return frame;
+        }
+    }
+    ADD_FAILURE() << "no frame of the session has an empty window";
+    return 1;
 }
 
 TEST(ViewClip, GivesTheBytesShipReplayWritesForTheSameFrames) {
     const std::string text = ResizingScript();
     SessionView view;
     ASSERT_EQ(view.Load(text), "");
-    const ClipRequest requests[] = {{5, 25}, {1, 1}, {}, {20, std::nullopt}};
+    const long long empty = FirstEmptyFrame(view);
+    // Across both resizes, one frame, the whole session, from a frame to
+    // the end, and only frames of the window shrunk to nothing.
+    const ClipRequest requests[] = {{5, 25}, {1, 1}, {}, {20, std::nullopt}, {empty, empty + 1}};
     for (const ClipRequest& request : requests) {
-        SCOPED_TRACE(std::to_string(request.first.value_or(0)) + " to " +
-                     std::to_string(request.last.value_or(0)));
-        // The viewer is anywhere when asked: at the session's end.
-        view.Show(view.Frames());
-        std::string error;
-        const Bytes fromView = ViewClip(view, request, error);
-        EXPECT_EQ(error, "");
-        EXPECT_EQ(fromView, ReplayClip(text, request));
+        for (const long long piece : {1, 7, 1000}) {
+            for (const bool seekBetween : {false, true}) {
+                SCOPED_TRACE(std::to_string(request.first.value_or(0)) + " to " +
+                             std::to_string(request.last.value_or(0)) + ", " +
+                             std::to_string(piece) + " frames at a time" +
+                             (seekBetween ? ", seeking between" : ""));
+                // The viewer is anywhere when asked: at the session's end.
+                view.Show(view.Frames());
+                std::string error;
+                const Bytes fromView = MadeByView(view, request, error, piece, seekBetween);
+                EXPECT_EQ(error, "");
+                EXPECT_EQ(fromView, ReplayClip(text, request));
+            }
+        }
     }
 }
 
@@ -106,9 +133,9 @@ TEST(ViewClip, ReportsProgressAndRefusesWhatShipReplayRefuses) {
     ASSERT_EQ(view.Load(ResizingScript()), "");
     Progress progress;
     std::string error;
-    ViewClip(view, {3, 6}, error, &progress);
+    MadeByView(view, {3, 6}, error, 3, false, &progress);
     EXPECT_EQ(error, "");
-    EXPECT_EQ(progress, (Progress{{1, 4}, {2, 4}, {3, 4}, {4, 4}}));
+    EXPECT_EQ(progress, (Progress{{3, 4}, {4, 4}}));
 
     const long long frames = view.Frames();
     const std::string pastTheEnd = "frame " + std::to_string(frames + 1) +
@@ -120,9 +147,11 @@ TEST(ViewClip, ReportsProgressAndRefusesWhatShipReplayRefuses) {
         {{1, frames + 1}, pastTheEnd},
     };
     for (const auto& [request, said] : refused) {
-        const Bytes bytes = ViewClip(view, request, error);
+        progress.clear();
+        const Bytes bytes = MadeByView(view, request, error, 1, false, &progress);
         EXPECT_EQ(error, said);
         EXPECT_TRUE(bytes.empty());
+        EXPECT_EQ(progress, (Progress{{0, 0}}));
     }
 }
 

@@ -99,11 +99,12 @@ test('every control the keyboard reaches shows a focus ring', async () => {
   const gameStops = [...await tabbing(game, 3), ...await tabbing(game, 3, true)];
   await game.close();
   const viewer = await opened(screens[0], withSession);
-  const viewerStops = await tabbing(viewer, 7);
+  const viewerStops = await tabbing(viewer, 10);
   await viewer.close();
   const stops = [...gameStops, ...viewerStops];
   assert.ok(stops.some((stop) => stop.name.startsWith('The game:')), 'the game field is not reached');
-  for (const name of ['Save session', 'Full screen', 'Play', 'One frame back', 'Frame', 'Play the game']) {
+  for (const name of ['Save session', 'Full screen', 'Play', 'One frame back', 'Frame', 'Save clip', 'Clip to here',
+    'Play the game']) {
     assert.ok(stops.some((stop) => stop.name === name), `"${name}" is not reached: ${JSON.stringify(stops)}`);
   }
   for (const stop of stops) assert.ok(stop.ring, `no ring around "${stop.name}"`);

@@ -3,7 +3,8 @@
 // frame at once and the link's frame once that is prepared, the rest
 // prepared behind it in its worker; frames visited with the seek bar across
 // the session, forward and back, are ship-replay --png's pictures of them,
-// pixel for pixel.
+// pixel for pixel; and the clip it saves is ship-replay --gif's, byte for
+// byte.
 import assert from 'node:assert/strict';
 import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -33,6 +34,8 @@ function fireHeld(frames) {
 }
 const Frames = 3000;
 const LinkFrame = 2400;
+// The last frame of the clip saved: its ten seconds cross the resize.
+const ClipEnd = 1700;
 // Visited in this order: far, back, near the start, the end, steps.
 const Visits = [2900, 700, 1, Frames, 1501, 1500, 1499, 2401, 40];
 
@@ -107,6 +110,49 @@ test('a session with fire held opens from a link at its frame and seeks to ship-
     assert.deepEqual(now, { differ: 0, shown: now.expected, expected: now.expected }, `frame ${frame}`);
   }
   assert.equal(await page.evaluate(() => document.getElementById('message').textContent), '');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+// What the page saves, taken where it hands the file to the browser: the
+// file's name and its bytes, in base64.
+function takeSaved() {
+  const blobs = new Map();
+  const address = URL.createObjectURL;
+  URL.createObjectURL = (blob) => {
+    const made = address(blob);
+    blobs.set(made, blob);
+    return made;
+  };
+  window.shipSaved = [];
+  HTMLAnchorElement.prototype.click = function () {
+    const name = this.download;
+    blobs.get(this.href).arrayBuffer().then((buffer) => {
+      let binary = '';
+      for (const byte of new Uint8Array(buffer)) binary += String.fromCharCode(byte);
+      window.shipSaved.push({ name, base64: btoa(binary) });
+    });
+  };
+}
+
+test('"Save clip" saves ship-replay --gif\'s clip of the ten seconds before the frame on view', async () => {
+  const page = await engine.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  await page.goto(`${site.url}watch.html#s=${deflateRawSync(fireHeld(Frames)).toString('base64url')}&f=${ClipEnd}`);
+  await page.waitForFunction((text) => document.getElementById('position').textContent === text,
+    { timeout: 60000 }, `frame ${ClipEnd} of ${Frames}`);
+  await page.evaluate(takeSaved);
+  await page.evaluate(() => document.getElementById('save-clip').click());
+  await page.waitForFunction(() => window.shipSaved.length === 1, { timeout: 60000 });
+  const [saved] = await page.evaluate(() => window.shipSaved);
+  assert.equal(saved.name, `ship-clip-${ClipEnd}.gif`);
+  const file = path.join(work, 'clip.gif');
+  const native = await run(nativeReplay, ['--gif', file, '--from', `${ClipEnd - 399}`, '--to', `${ClipEnd}`],
+    fireHeld(Frames));
+  assert.equal(native.status, 0, native.stderr);
+  assert.ok(Buffer.from(saved.base64, 'base64').equals(await readFile(file)),
+    `the clip saved of frames ${ClipEnd - 399} to ${ClipEnd} is not ship-replay's`);
   assert.deepEqual(problems, []);
   await page.close();
 });

@@ -2,8 +2,9 @@
 // the desktop with ship-record, opened from a link and from a file, shows at
 // every frame visited, forward and back, exactly the picture ship-replay
 // draws of it. The game page's "Share link" gives a link the viewer plays,
-// copied or shown, on a phone too. Bad links and files each get one line, play nothing, and
-// leave the page ready for the next file.
+// copied or shown, on a phone too. Its clip buttons save and share
+// ship-replay --gif's bytes. Bad links and files each get one line, play
+// nothing, and leave the page ready for the next file.
 import assert from 'node:assert/strict';
 import { mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -193,36 +194,112 @@ test('a frame of a window shrunk to nothing shows as empty', async () => {
   await page.close();
 });
 
-test('the viewer\'s program makes ship-replay --gif\'s clip of the same frames, byte for byte', async () => {
-  const page = await openViewer(linkTo(session, 1));
-  await waitForSession(page);
-  const resized = await resizedFrames();
-  // The whole session (0 and 0: its first and last frames), and a range
-  // across both resizes.
-  for (const [first, last] of [[0, 0], [resized[0] - 3, resized[1] + 3]]) {
-    const file = path.join(work, `clip-${first}-${last}.gif`);
-    const range = first ? ['--from', `${first}`, '--to', `${last}`] : [];
-    const native = await run(nativeReplay, ['--gif', file, ...range], session);
-    assert.equal(native.status, 0, native.stderr);
-    // The program runs in the viewer's worker, with the session open there.
-    const [worker] = page.workers();
-    assert.ok(worker, 'the viewer has no worker');
-    const made = await worker.evaluate((from, to) => {
-      const program = self.Module;
-      const heap = () => program.HEAPU8;
-      let line = '';
-      for (let at = program._ship_watch_clip(from, to); heap()[at]; at++) line += String.fromCharCode(heap()[at]);
-      const start = program._ship_watch_clip_bytes();
-      let binary = '';
-      for (const byte of heap().subarray(start, start + program._ship_watch_clip_size())) binary += String.fromCharCode(byte);
-      return { line, base64: btoa(binary) };
-    }, first, last);
-    assert.equal(made.line, '', `frames ${first} to ${last}`);
-    assert.ok(Buffer.from(made.base64, 'base64').equals(await readFile(file)),
-      `the viewer's clip of frames ${first} to ${last} is not ship-replay's`);
+// Waits for a download of the page's to arrive whole in `folder`.
+async function downloaded(folder, name) {
+  const file = path.join(folder, name);
+  for (let tries = 0; tries < 300; tries++) {
+    const names = await readdir(folder);
+    // Chromium writes a download aside and renames it when it is whole.
+    if (names.includes(name) && !names.some((other) => other.endsWith('.crdownload'))) return readFile(file);
+    await new Promise((resolve) => setTimeout(resolve, 50));
   }
+  assert.fail(`the download never arrived as ${file}`);
+}
+
+async function replayClip(script, first, last) {
+  const file = path.join(work, `clip-${first}-${last}.gif`);
+  const native = await run(nativeReplay, ['--gif', file, '--from', `${first}`, '--to', `${last}`], script);
+  assert.equal(native.status, 0, native.stderr);
+  return readFile(file);
+}
+
+test('the viewer\'s clip buttons save and share ship-replay --gif\'s clip of the same frames, byte for byte', async () => {
+  const downloads = await mkdtemp(path.join(work, 'downloads-'));
+  const cdp = await chromium.browser.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  // The desktop session made longer than a clip: idle before it closes.
+  const text = session.toString();
+  assert.match(text, /\nclose\n$/);
+  const longer = Buffer.from(text.replace(/close\n$/, `${'wait 25\n'.repeat(500)}close\n`));
+  const resized = await resizedFrames();
+  const clipButton = (name) => page.click(`::-p-aria([name="${name}"][role="button"])`);
+  const ends = () => page.$eval('#clip-ends', (span) => span.textContent);
+  const count = (n) => n.toLocaleString('en-US');
+  const clipNote = (text) => page.waitForFunction((line) => document.getElementById('clip-note').textContent === line,
+    { timeout: 15000 }, text);
+
+  // A browser that can share files (a phone's, stood in for here): the
+  // files the page hands it.
+  const page = await chromium.browser.newPage();
+  heedProblems(page);
+  await page.evaluateOnNewDocument(() => {
+    window.shipShared = [];
+    navigator.canShare = (data) => Array.isArray(data.files) && data.files.every((file) => file.type === 'image/gif');
+    navigator.share = async (data) => {
+      for (const file of data.files) {
+        const bytes = new Uint8Array(await file.arrayBuffer());
+        let binary = '';
+        for (const byte of bytes) binary += String.fromCharCode(byte);
+        window.shipShared.push({ name: file.name, base64: btoa(binary) });
+      }
+    };
+  });
+  await page.goto(site.url + linkTo(longer, 1));
+  await waitForSession(page);
+  await page.waitForFunction(() => / of \d+$/.test(document.getElementById('position').textContent));
+  const frames = Number(/ of (\d+)$/.exec(await page.$eval('#position', (span) => span.textContent))[1]);
+  assert.ok(frames > 600, `the longer session has ${frames} frames`);
+  await seekTo(page, frames - 5);
+  await showing(page, frames - 5, frames);
+
+  // Ten seconds that end at the frame on view.
+  const shownFrame = frames - 5;
+  assert.equal(await ends(), `Clip: frames ${count(shownFrame - 399)} to ${count(shownFrame)}`);
+  await clipButton('Save clip');
+  const tenSeconds = await downloaded(downloads, `ship-clip-${shownFrame}.gif`);
+  assert.ok(tenSeconds.equals(await replayClip(longer, shownFrame - 399, shownFrame)),
+    'the viewer\'s ten seconds are not ship-replay\'s clip of them');
+  assert.match(await page.$eval('#clip-note', (note) => note.textContent),
+    new RegExp(`^Saved ship-clip-${shownFrame}\\.gif \\([\\d,]+ KB\\)$`));
+
+  // Fewer than ten seconds before the frame: from frame 1.
+  await seekTo(page, 30);
+  await showing(page, 30, frames);
+  assert.equal(await ends(), 'Clip: frames 1 to 30');
+  await clipButton('Save clip');
+  assert.ok((await downloaded(downloads, 'ship-clip-30.gif')).equals(await replayClip(longer, 1, 30)));
+
+  // Ends set by the buttons, across both resizes, then shared.
+  const [first, last] = [resized[0] - 3, resized[1] + 3];
+  await seekTo(page, first);
+  await clipButton('Clip from here');
+  await seekTo(page, last);
+  await clipButton('Clip to here');
+  await seekTo(page, 5);
+  assert.equal(await ends(), `Clip: frames ${count(first)} to ${count(last)}`);
+  await clipButton('Share clip');
+  await page.waitForFunction(() => window.shipShared.length === 1, { timeout: 15000 });
+  const [shared] = await page.evaluate(() => window.shipShared);
+  assert.equal(shared.name, `ship-clip-${last}.gif`);
+  assert.ok(Buffer.from(shared.base64, 'base64').equals(await replayClip(longer, first, last)),
+    'the shared clip is not ship-replay\'s clip of its frames');
+  await clipNote('');
+
+  // One end set: the other ten seconds away; cleared, the frame on view.
+  await clipButton('Clear clip ends');
+  await seekTo(page, 12);
+  await clipButton('Clip from here');
+  assert.equal(await ends(), `Clip: frames 12 to ${count(411)}`);
+  await clipButton('Clear clip ends');
+  assert.equal(await ends(), 'Clip: frames 1 to 12');
   assert.deepEqual(page.problems, []);
   await page.close();
+
+  // Where the browser cannot share files, there is no Share button.
+  const plain = await openViewer(linkTo(session, 1));
+  await waitForSession(plain);
+  assert.equal(await plain.$eval('#share-clip', (button) => button.hidden), true);
+  await plain.close();
 });
 
 // Puts a file on the page as if dropped there.
