@@ -31,19 +31,27 @@
   let program = new Promise(() => {});
   let heard = {};
   function startWorker() {
-    worker = new Worker('watch_worker.js');
+    const mine = new Worker('watch_worker.js');
+    let started = false;
+    worker = mine;
     program = new Promise((resolve) => {
       heard.started = resolve;
     });
-    worker.onmessage = (event) => {
+    // A program stopped and put aside says no more.
+    mine.onmessage = (event) => {
       const message = event.data;
+      if (worker !== mine) return;
+      if (message.kind === 'started') started = true;
       if (message.kind === 'started' || message.kind === 'stopped') heard[message.kind](message);
       else if (message.session === opening) heard[message.kind](message);
     };
-    // ship.js that cannot load: the worker's first line fails.
-    worker.onerror = (event) => {
+    mine.onerror = (event) => {
       event.preventDefault();
-      say(`ship: cannot load ship.js (${Site})`);
+      if (worker !== mine) return;
+      // ship.js that cannot load: the worker's first line fails. Later, a
+      // fault the program did not stop for itself stops it all the same.
+      if (!started) say(`ship: cannot load ship.js (${Site})`);
+      else heard.stopped({ line: event.message });
     };
   }
 
@@ -136,6 +144,8 @@
     say(/out of memory/.test(stopped.line) && source
       ? `${source} is too large for the memory this browser gives the viewer`
       : 'ship: the viewer stopped: ' + stopped.line);
+    // Its memory goes with it.
+    worker.terminate();
     startWorker();
   };
   shipWholePixels.onZoom(() => shipWholePixels.show(canvas));

@@ -13,7 +13,7 @@ import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { deflateRawSync, inflateRawSync } from 'node:zlib';
 import {
-  heedProblems, launchChromium, openGame, pngPicture, serve, shippedSite, waitForFrames,
+  heedProblems, launchChromium, openGame, pngPicture, serve, shippedSite, testSite, waitForFrames,
 } from './game_page.mjs';
 import { buttonBox, openPhone } from './phone.mjs';
 import { runProgram as run } from './run_program.mjs';
@@ -300,6 +300,34 @@ test('the viewer\'s clip buttons save and share ship-replay --gif\'s clip of the
   await waitForSession(plain);
   assert.equal(await plain.$eval('#share-clip', (button) => button.hidden), true);
   await plain.close();
+});
+
+test('a session too large for the program\'s memory says so in one line, and the next file plays', async () => {
+  // The test site's program may take 64 MB; the viewer's states kept for
+  // half an hour with fire held take more.
+  const lines = ['start 0', 'down 17'];
+  for (let n = 0; n < 72000; n++) lines.push(n % 400 === 100 ? 'down 39' : n % 400 === 160 ? 'up 39' : 'wait 25');
+  const tooLarge = Buffer.from(`${lines.join('\n')}\n`);
+  const small = await serve(testSite);
+  try {
+    const page = heedProblems(await chromium.browser.newPage());
+    await page.goto(small.url + linkTo(tooLarge));
+    await page.waitForFunction(() => document.getElementById('message').textContent !== '', { timeout: 60000 });
+    assert.equal(await page.$eval('#message', (line) => line.textContent),
+      'The link is too large for the memory this browser gives the viewer');
+    assert.equal(await page.$eval('#view', (view) => view.hidden), true);
+    // A fresh program: the next session plays.
+    await (await page.$('#file')).uploadFile(sessionFile);
+    await waitForSession(page);
+    await assertFrame(page, 1, Math.max(...drawn.keys()));
+    assert.equal(await page.$eval('#message', (line) => line.textContent), '');
+    // The program's stop is said on the page, not as an error of its own.
+    console.log("PROBLEMS", JSON.stringify(page.problems));
+    assert.deepEqual(page.problems.filter((problem) => !/out of memory|Aborted/.test(problem)), []);
+    await page.close();
+  } finally {
+    await small.close();
+  }
 });
 
 // Puts a file on the page as if dropped there.
