@@ -96,13 +96,17 @@
   heard.picture = (picture) => {
     asking = false;
     onCanvas = picture.frame;
-    if (canvas.width !== picture.width) canvas.width = picture.width;
-    if (canvas.height !== picture.height) canvas.height = picture.height;
+    // Sized anew only when the size changes: a new size costs the page a
+    // layout, which a seek need not wait for.
+    if (canvas.width !== picture.width || canvas.height !== picture.height) {
+      canvas.width = picture.width;
+      canvas.height = picture.height;
+      shipWholePixels.show(canvas);
+    }
     if (picture.pixels) {
       context.putImageData(new ImageData(new Uint8ClampedArray(picture.pixels.buffer), picture.width,
         picture.height), 0, 0);
     }
-    shipWholePixels.show(canvas);
     showPosition();
     ask();
   };
