@@ -90,12 +90,19 @@ function answer() {
   return true;
 }
 
+// What the next stretch does: `amount`, what the last one did in `took`
+// ms, scaled towards StretchMs, by half to twice at most.
+function nextStretch(amount, took) {
+  const scale = took > 0 ? StretchMs / took : 2;
+  return amount * Math.min(Math.max(scale, 0.5), 2);
+}
+
 // Adds a stretch to the clip; sends it when it is made.
 function addToClip() {
   const start = performance.now();
   const line = watch.clipAdd(clip.stretch);
   const took = performance.now() - start;
-  clip.stretch = Math.max(1, Math.round(clip.stretch * Math.min(Math.max(took > 0 ? StretchMs / took : 2, 0.5), 2)));
+  clip.stretch = Math.max(1, Math.round(nextStretch(clip.stretch, took)));
   const made = { kind: 'clipped', session: session, first: clip.first, last: clip.last, line: line, bytes: null };
   if (line || watch.clipFinished()) {
     clip = null;
@@ -119,9 +126,7 @@ function work() {
     const start = performance.now();
     preparing = watch.prepare(stretchCost, following);
     const took = performance.now() - start;
-    const scale = took > 0 ? StretchMs / took : 2;
-    stretchCost = Math.min(Math.max(stretchCost * Math.min(Math.max(scale, 0.5), 2), StretchCostBounds[0]),
-      StretchCostBounds[1]);
+    stretchCost = Math.min(Math.max(nextStretch(stretchCost, took), StretchCostBounds[0]), StretchCostBounds[1]);
     if (!preparing || performance.now() - lastProgress >= ProgressEveryMs) sendProgress();
     if (following && wanted > watch.ready()) {
       sendPicture(watch.ready(), watch.picture());
