@@ -46,6 +46,14 @@ std::string ClipEnds(const ClipRequest& request, long long frames, long long& la
     return {};
 }
 
+std::string CheckClipCanvas(int width, int height) {
+    // Every frame is drawn at its size before it goes on the canvas.
+    if (std::string tooLarge = platform::PictureTooLarge(width, height); !tooLarge.empty()) {
+        return "the clip's canvas of " + tooLarge;
+    }
+    return {};
+}
+
 std::string PlanClip(const platform::ReplayScript& script, const ClipRequest& request,
                      ClipPlan& plan) {
     if (std::string error = CheckClipRequest(request); !error.empty()) {
@@ -53,7 +61,9 @@ std::string PlanClip(const platform::ReplayScript& script, const ClipRequest& re
     }
     const long long first = request.first.value_or(1);
     const long long last = request.last.value_or(0);  // 0: the session's last
-    platform::ScriptedRuntime runtime(script.startTick, script.commands);
+    // Only the frames and the window's sizes matter here, which fire does
+    // not change.
+    platform::ScriptedRuntime runtime(script.startTick, platform::WithoutFire(script.commands));
     frmShip window(runtime);
     long long frames = 0;
     int width = 0;
@@ -70,9 +80,8 @@ std::string PlanClip(const platform::ReplayScript& script, const ClipRequest& re
     if (std::string error = ClipEnds(request, frames, lastFrame); !error.empty()) {
         return error;
     }
-    // Every frame is drawn at its size before it goes on the canvas.
-    if (std::string tooLarge = platform::PictureTooLarge(width, height); !tooLarge.empty()) {
-        return "the clip's canvas of " + tooLarge;
+    if (std::string error = CheckClipCanvas(width, height); !error.empty()) {
+        return error;
     }
     plan = {first, lastFrame, width, height};
     return {};

@@ -33,8 +33,14 @@ struct ClipPlan {
 // why there is no such clip.
 [[nodiscard]] std::string ClipEnds(const ClipRequest& request, long long frames, long long& last);
 
-// Plays the session through once, without drawing, to find the clip's
-// frames and canvas. Returns an empty string with `plan` filled in, or one
+// What is wrong with a clip's canvas of `width` x `height` pixels (the
+// largest window among its frames), as one line; an empty string when
+// nothing is.
+[[nodiscard]] std::string CheckClipCanvas(int width, int height);
+
+// Plays the session through once, without drawing and without its fire
+// (WithoutFire: the ship's cost alone), to find the clip's frames and
+// canvas. Returns an empty string with `plan` filled in, or one
 // line saying why there is no such clip (the request's own faults, an end
 // past the session's last frame, a session with no frames, a canvas too
 // large to draw).

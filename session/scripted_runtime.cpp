@@ -2,9 +2,18 @@
 
 #include <utility>
 
+#include "game/constants.h"
 #include "platform/close_as_player.h"
 
 namespace platform {
+
+std::vector<ScriptCommand> WithoutFire(std::vector<ScriptCommand> commands) {
+    std::erase_if(commands, [](const ScriptCommand& command) {
+        return command.kind == ScriptCommand::Kind::KeyDown &&
+               static_cast<std::int16_t>(command.first) == CtrlKey;
+    });
+    return commands;
+}
 
 ScriptedRuntime::ScriptedRuntime(std::int32_t startTick, std::vector<ScriptCommand> commands)
     : commands_(std::move(commands)), clock_(startTick) {}

@@ -11,6 +11,13 @@
 
 namespace platform {
 
+// The session's commands without its fire: Ctrl never goes down. Shots
+// change neither the clock, nor when a frame comes, nor the ship, nor the
+// window, so the session has the same frames at the same times and sizes,
+// played at the cost of the ship alone: what a tool that needs only those
+// plays.
+[[nodiscard]] std::vector<ScriptCommand> WithoutFire(std::vector<ScriptCommand> commands);
+
 // A runtime with no window: a clock that moves only when the script says
 // wait, key and size events from the script, and drawing that is kept as a
 // list of calls instead of shown. The game runs on it unchanged, so a

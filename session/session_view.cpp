@@ -17,18 +17,6 @@ platform::ScriptedRuntime::Place StartPlace(std::int32_t startTick) {
     return {0, startTick, platform::StartClientWidth, platform::StartClientHeight};
 }
 
-// The session without its fire: shots change neither the clock, nor when a
-// frame comes, nor the ship, so it has the same frames at the same times,
-// and plays them with nothing but the ship to move.
-std::vector<platform::ScriptCommand> WithoutFire(const std::vector<platform::ScriptCommand>& all) {
-    std::vector<platform::ScriptCommand> commands = all;
-    std::erase_if(commands, [](const platform::ScriptCommand& command) {
-        return command.kind == platform::ScriptCommand::Kind::KeyDown &&
-               static_cast<std::int16_t>(command.first) == platform::CtrlKey;
-    });
-    return commands;
-}
-
 long long FrameCost(const GameState& state) {
     return static_cast<long long>(state.Shots.size()) + SessionView::FrameCostInShots;
 }
@@ -67,7 +55,7 @@ void SessionView::WorkOutFrames() {
     if (framesKnown_ || runtime_ == nullptr) {
         return;
     }
-    platform::ScriptedRuntime timeline(startTick_, WithoutFire(runtime_->Commands()));
+    platform::ScriptedRuntime timeline(startTick_, platform::WithoutFire(runtime_->Commands()));
     std::int32_t lastTick = 0;
     Play(
         timeline, nullptr, false,

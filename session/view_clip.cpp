@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "session/draw_calls.h"
-
 namespace ship::replay {
 
 ViewClip::ViewClip(SessionView& view, const ClipRequest& request, GifClip::Output output)
@@ -15,10 +13,8 @@ ViewClip::ViewClip(SessionView& view, const ClipRequest& request, GifClip::Outpu
         return;
     }
     const SessionView::WindowSize canvas = view.LargestWindow(request.first.value_or(1), last);
-    // Every frame is drawn at its size before it goes on the canvas.
-    if (std::string tooLarge = platform::PictureTooLarge(canvas.width, canvas.height);
-        !tooLarge.empty()) {
-        error_ = "the clip's canvas of " + tooLarge;
+    error_ = CheckClipCanvas(canvas.width, canvas.height);
+    if (!error_.empty()) {
         return;
     }
     first_ = request.first.value_or(1);
