@@ -20,8 +20,11 @@ ShotPositions::Place ShotPositions::Append(const ShotList& shots) {
     if (count == 0) {
         return place;
     }
+    // A block is written before it is read: not cleared first, which would
+    // cost the viewer's pass a pass over every block it takes.
     while (blocks_.size() <= place.block) {
-        blocks_.push_back(std::make_unique<float[]>(BlockFloats));  // NOLINT(*-avoid-c-arrays)
+        blocks_.push_back(
+            std::make_unique_for_overwrite<float[]>(BlockFloats));  // NOLINT(*-avoid-c-arrays)
     }
     float* into = blocks_[place.block].get() + place.at;
     for (std::size_t i = 0; i < count; ++i) {

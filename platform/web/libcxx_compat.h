@@ -11,7 +11,9 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <system_error>
+#include <type_traits>
 
 // The standard's own names, filled in where the library left them out.
 namespace std {  // NOLINT(cert-dcl58-cpp)
@@ -31,6 +33,15 @@ inline to_chars_result to_chars(char* first, char* last, double value, chars_for
     std::memcpy(first, text, static_cast<std::size_t>(length));
     return {first + length, errc{}};
 }
+
+#if !defined(__cpp_lib_smart_ptr_for_overwrite)
+// An array whose elements are left as they come, for a caller that writes
+// them before it reads them.
+template <class T>
+requires is_unbounded_array_v<T> unique_ptr<T> make_unique_for_overwrite(size_t count) {
+    return unique_ptr<T>(new remove_extent_t<T>[count]);
+}
+#endif
 
 #if !defined(__cpp_lib_bit_cast)
 template <class To, class From>
