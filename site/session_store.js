@@ -104,9 +104,10 @@ const shipSessionStore = (() => {
           const transaction = db.transaction(['sessions', 'pieces'], 'readwrite');
           const done = finished(transaction);
           if (written) transaction.objectStore('pieces').put({ id, n: pieces, text: written });
+          const writtenMs = waited(written);
           const session = {
             id, started, pieces: pieces + (written ? 1 : 0), pending,
-            bytes: bytes + written.length + pending.length, ms: ms + waited(written) + waited(pending),
+            bytes: bytes + written.length + pending.length, ms: ms + writtenMs + waited(pending),
           };
           const sessions = transaction.objectStore('sessions');
           sessions.put(session);
@@ -114,7 +115,7 @@ const shipSessionStore = (() => {
           await done;
           pieces = session.pieces;
           bytes += written.length;
-          ms += waited(written);
+          ms += writtenMs;
         },
       };
     },
